@@ -1,0 +1,482 @@
+#include "platform/content/content_library.h"
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "platform/content/type_registry.h"
+#include "platform/core/component.h"
+
+namespace sky {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+constexpr int kMaxNesting = 16;
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (auto& l : lines) out += l + "\n";
+  return out;
+}
+
+bool ReadFile(const fs::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
+// Scope-aware checks for one file's tree of prototypes.
+class TreeValidator : public ValidateContext {
+ public:
+  TreeValidator(const ContentLibrary& lib, std::vector<std::string>& problems)
+      : lib_(lib), problems_(problems) {}
+
+  void Check(const std::vector<ObjectProto>& roots) {
+    std::vector<std::vector<const ObjectProto*>> scopes(1);
+    for (auto& r : roots) Collect(r, scopes, 0);
+    scopes_ = &scopes;
+    int next = 1;
+    for (auto& r : roots) Walk(r, 0, -1, next);
+  }
+
+  void Fail(const std::string& message) override {
+    std::string line = file_ + ": object '" + object_ + "': " + type_ + "." + field_ + ": " + message;
+    if (seen_.insert(line).second) problems_.push_back(line);
+  }
+  const ObjectProto* FindObject(std::string_view name) const override {
+    for (const ObjectProto* p : (*scopes_)[current_])
+      if (p->name == name) return p;
+    return nullptr;
+  }
+  const ContentLibrary& content() const override { return lib_; }
+
+ private:
+  // Scope numbering follows a pre-order walk: every template instance opens a new scope.
+  void Collect(const ObjectProto& p, std::vector<std::vector<const ObjectProto*>>& scopes, int scope) {
+    scopes[scope].push_back(&p);
+    int inner = scope;
+    if (p.scopeRoot) {
+      scopes.emplace_back();
+      inner = static_cast<int>(scopes.size()) - 1;
+      scopes[inner].push_back(&p);
+    }
+    for (auto& c : p.children) Collect(c, scopes, inner);
+  }
+
+  void Walk(const ObjectProto& p, int scope, int outer, int& next) {
+    int inner = scope, innerOuter = outer;
+    if (p.scopeRoot) {
+      inner = next++;
+      innerOuter = scope;
+    }
+    for (auto& comp : p.components) {
+      for (auto& setting : comp.fields) {
+        int s = setting.scopeOut == 0 ? inner : innerOuter;
+        if (s < 0) s = inner;
+        current_ = s;
+        file_ = p.file;
+        object_ = p.name;
+        type_ = comp.type->name;
+        field_ = setting.field->name;
+        setting.field->validate(setting.value, *this);
+      }
+    }
+    for (auto& c : p.children) Walk(c, inner, innerOuter, next);
+  }
+
+  const ContentLibrary& lib_;
+  std::vector<std::string>& problems_;
+  std::set<std::string> seen_;
+  const std::vector<std::vector<const ObjectProto*>>* scopes_ = nullptr;
+  int current_ = 0;
+  std::string file_, object_, type_, field_;
+};
+
+}  // namespace
+
+ContentError::ContentError(const std::vector<std::string>& problems)
+    : std::runtime_error("content problems:\n" + Join(problems)), problems_(problems) {}
+
+class ContentLibrary::Loader {
+ public:
+  explicit Loader(ContentLibrary& lib) : lib_(lib) {}
+
+  void Run() {
+    fs::path root(lib_.root_);
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+      problems_.push_back(lib_.root_ + ": content folder not found");
+      return;
+    }
+    LoadSettings(root / "settings.json");
+    IndexAssets(root / "assets");
+    LoadDocuments(root / "animations", "animations");
+    ReadObjectFiles(root / "templates", rawTemplates_);
+    ReadObjectFiles(root / "resources", rawResources_);
+    for (auto& [name, raw] : rawTemplates_) BuildTemplate(name);
+    for (auto& [name, raw] : rawResources_) {
+      auto proto = std::make_unique<ObjectProto>(ParseObject(raw.second, raw.first, 0));
+      lib_.resources_[name] = std::move(proto);
+    }
+    LoadScenes(root / "scenes");
+    if (!problems_.empty()) return;
+    // Field checks need the whole library (templates, assets) in place.
+    TreeValidator validator(lib_, problems_);
+    for (auto& [name, proto] : lib_.templates_) validator.Check({*proto});
+    for (auto& [name, proto] : lib_.resources_) validator.Check({*proto});
+    for (auto& scene : lib_.scenes_) validator.Check(scene->objects);
+  }
+
+  std::vector<std::string> problems_;
+
+ private:
+  using Raw = std::pair<std::string, json>;  // file, document
+
+  bool ParseFile(const fs::path& path, json& out) {
+    std::string text;
+    if (!ReadFile(path, text)) {
+      problems_.push_back(path.string() + ": cannot be read");
+      return false;
+    }
+    out = json::parse(text, nullptr, false);
+    if (out.is_discarded()) {
+      problems_.push_back(path.string() + ": not valid JSON");
+      return false;
+    }
+    return true;
+  }
+
+  void LoadSettings(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    json doc;
+    if (!ParseFile(path, doc)) return;
+    if (!doc.is_object()) return problems_.push_back(path.string() + ": settings must be an object");
+    lib_.settings_ = std::move(doc);
+  }
+
+  void IndexAssets(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+      if (ec) break;
+      if (!it->is_regular_file()) continue;
+      std::string ext = it->path().extension().string();
+      if (ext.size() < 2) continue;
+      std::string key = ext.substr(1) + "/" + it->path().stem().string();
+      if (!lib_.assets_.emplace(key, it->path().string()).second)
+        problems_.push_back(it->path().string() + ": a second asset named '" + key + "'");
+    }
+  }
+
+  void LoadDocuments(const fs::path& dir, const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    for (auto& entry : fs::directory_iterator(dir, ec)) {
+      if (entry.path().extension() != ".json") continue;
+      json doc;
+      if (ParseFile(entry.path(), doc)) lib_.documents_[folder + "/" + entry.path().stem().string()] = std::move(doc);
+    }
+  }
+
+  void ReadObjectFiles(const fs::path& dir, std::map<std::string, Raw, std::less<>>& out) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    for (auto& entry : fs::directory_iterator(dir, ec)) {
+      if (entry.path().extension() != ".json") continue;
+      json doc;
+      if (ParseFile(entry.path(), doc)) out[entry.path().stem().string()] = {entry.path().string(), std::move(doc)};
+    }
+  }
+
+  const ObjectProto* BuildTemplate(const std::string& name) {
+    if (auto it = lib_.templates_.find(name); it != lib_.templates_.end()) return it->second.get();
+    auto raw = rawTemplates_.find(name);
+    if (raw == rawTemplates_.end()) return nullptr;
+    if (!building_.insert(name).second) {
+      problems_.push_back(raw->second.first + ": template '" + name + "' contains itself");
+      return nullptr;
+    }
+    auto proto = std::make_unique<ObjectProto>(ParseObject(raw->second.second, raw->second.first, 0));
+    building_.erase(name);
+    const ObjectProto* result = proto.get();
+    lib_.templates_[name] = std::move(proto);
+    return result;
+  }
+
+  static bool ReadVec3(const json& j, Vec3& out) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+    for (auto& v : j)
+      if (!v.is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+    return true;
+  }
+
+  void Problem(const std::string& file, const std::string& object, const std::string& message) {
+    problems_.push_back(file + ": object '" + object + "': " + message);
+  }
+
+  void ParseHeader(const json& j, const std::string& file, ObjectProto& p, bool fromTemplate) {
+    if (j.contains("name")) {
+      if (j["name"].is_string()) p.name = j["name"].get<std::string>();
+      else Problem(file, p.name, "'name' must be a text");
+    }
+    if (j.contains("tag")) {
+      if (j["tag"].is_string()) p.tag = j["tag"].get<std::string>();
+      else Problem(file, p.name, "'tag' must be a text");
+    }
+    if (j.contains("active")) {
+      if (j["active"].is_boolean()) p.active = j["active"].get<bool>();
+      else Problem(file, p.name, "'active' must be true or false");
+    }
+    if (j.contains("position") && !ReadVec3(j["position"], p.position))
+      Problem(file, p.name, "'position' must be [x, y] or [x, y, z]");
+    if (j.contains("scale") && !ReadVec3(j["scale"], p.scale))
+      Problem(file, p.name, "'scale' must be [x, y] or [x, y, z]");
+    if (!fromTemplate && !j.contains("scale")) p.scale = {1, 1, 1};
+    if (j.contains("scale") && j["scale"].is_array() && j["scale"].size() == 2) p.scale.z = 1;
+  }
+
+  void ParseFields(const json& j, const std::string& file, const ObjectProto& p, ComponentProto& comp,
+                   int scopeOut) {
+    for (auto& [key, value] : j.items()) {
+      if (key == "type") continue;
+      const FieldInfo* field = comp.type->FindField(key);
+      if (!field) {
+        Problem(file, p.name, comp.type->name + ": unknown field '" + key + "'");
+        continue;
+      }
+      comp.fields.push_back({field, value, scopeOut});
+    }
+  }
+
+  ObjectProto ParseObject(const json& j, const std::string& file, int depth) {
+    ObjectProto p;
+    p.file = file;
+    p.name = "Object";
+    if (!j.is_object()) {
+      Problem(file, p.name, "an object must be a JSON object");
+      return p;
+    }
+    if (depth > kMaxNesting) {
+      Problem(file, p.name, "objects nested too deeply");
+      return p;
+    }
+    static const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "scale",
+                                                      "components", "children", "template", "set"};
+    for (auto& [key, value] : j.items())
+      if (!kObjectKeys.count(key)) Problem(file, j.value("name", std::string("Object")), "unknown key '" + key + "'");
+
+    if (j.contains("template")) {
+      std::string name = j["template"].is_string() ? j["template"].get<std::string>() : "";
+      const ObjectProto* t = BuildTemplate(name);
+      if (!t) {
+        Problem(file, j.value("name", name), "unknown template '" + name + "'");
+        return p;
+      }
+      p = *t;
+      p.scopeRoot = true;
+      ParseHeader(j, file, p, true);
+      if (j.contains("components") || j.contains("children"))
+        Problem(file, p.name, "a template instance takes 'set', not 'components' or 'children'");
+      if (j.contains("set")) ApplySet(j["set"], file, p, 1);
+      return p;
+    }
+    ParseHeader(j, file, p, false);
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) Problem(file, p.name, "'components' must be a list");
+      else
+        for (auto& c : j["components"]) {
+          if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            Problem(file, p.name, "a component needs a \"type\"");
+            continue;
+          }
+          std::string type = c["type"].get<std::string>();
+          ComponentProto comp;
+          comp.type = TypeRegistry::Instance().Find(type);
+          if (!comp.type) {
+            Problem(file, p.name, "unknown component type '" + type + "'");
+            continue;
+          }
+          ParseFields(c, file, p, comp, 0);
+          p.components.push_back(std::move(comp));
+        }
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) Problem(file, p.name, "'children' must be a list");
+      else
+        for (auto& c : j["children"]) p.children.push_back(ParseObject(c, file, depth + 1));
+    }
+    return p;
+  }
+
+  // {"Type": {"field": value}} applied to the components of `p` itself.
+  void ApplySet(const json& set, const std::string& file, ObjectProto& p, int scopeOut) {
+    if (!set.is_object()) return Problem(file, p.name, "'set' must map component types to fields");
+    for (auto& [type, fields] : set.items()) {
+      ComponentProto* target = nullptr;
+      for (auto& c : p.components)
+        if (c.type->name == type) target = &c;
+      if (!target) {
+        Problem(file, p.name, "has no component '" + type + "' to set");
+        continue;
+      }
+      if (!fields.is_object()) {
+        Problem(file, p.name, type + ": fields must be an object");
+        continue;
+      }
+      json withType = fields;
+      withType.erase("type");
+      ComponentProto extra{target->type, {}};
+      ParseFields(withType, file, p, extra, scopeOut);
+      for (auto& f : extra.fields) target->fields.push_back(std::move(f));
+    }
+  }
+
+  static ObjectProto* FindByName(std::vector<ObjectProto>& objects, const std::string& name) {
+    for (auto& o : objects) {
+      if (o.name == name) return &o;
+      if (auto* c = FindByName(o.children, name)) return c;
+    }
+    return nullptr;
+  }
+
+  void LoadScenes(const fs::path& dir) {
+    json index;
+    fs::path indexPath = dir / "index.json";
+    if (!ParseFile(indexPath, index)) return;
+    if (!index.is_object() || !index.contains("scenes") || !index["scenes"].is_array())
+      return problems_.push_back(indexPath.string() + ": needs a \"scenes\" list");
+    std::map<std::string, std::string> bases;
+    if (index.contains("bases") && index["bases"].is_object())
+      for (auto& [name, file] : index["bases"].items())
+        if (file.is_string()) bases[name] = file.get<std::string>();
+    std::set<std::string> names;
+    int i = 0;
+    for (auto& entry : index["scenes"]) {
+      if (!entry.is_object() || !entry.value("name", json()).is_string() || !entry.value("file", json()).is_string()) {
+        problems_.push_back(indexPath.string() + ": scene entry " + std::to_string(i) + " needs \"name\" and \"file\"");
+        ++i;
+        continue;
+      }
+      auto scene = std::make_unique<SceneProto>();
+      scene->name = entry["name"].get<std::string>();
+      scene->index = i++;
+      if (!names.insert(scene->name).second) problems_.push_back(indexPath.string() + ": scene '" + scene->name + "' listed twice");
+      if (!SafeFileName(entry["file"].get<std::string>())) {
+        problems_.push_back(indexPath.string() + ": scene '" + scene->name + "': file must be a plain name in scenes/");
+        continue;
+      }
+      fs::path file = dir / entry["file"].get<std::string>();
+      scene->file = file.string();
+      json doc;
+      if (!ParseFile(file, doc)) continue;
+      if (!doc.is_object()) {
+        problems_.push_back(scene->file + ": a scene must be a JSON object");
+        continue;
+      }
+      if (doc.contains("base")) {
+        std::string base = doc["base"].is_string() ? doc["base"].get<std::string>() : "";
+        auto b = bases.find(base);
+        json baseDoc;
+        if (b == bases.end() || !SafeFileName(b->second)) {
+          problems_.push_back(scene->file + ": unknown base '" + base + "'");
+        } else if (ParseFile(dir / b->second, baseDoc) && baseDoc.contains("objects") && baseDoc["objects"].is_array()) {
+          for (auto& o : baseDoc["objects"]) scene->objects.push_back(ParseObject(o, (dir / b->second).string(), 0));
+        }
+      }
+      if (doc.contains("objects") && doc["objects"].is_array())
+        for (auto& o : doc["objects"]) scene->objects.push_back(ParseObject(o, scene->file, 0));
+      if (doc.contains("overrides")) {
+        auto& ov = doc["overrides"];
+        if (!ov.is_object()) problems_.push_back(scene->file + ": 'overrides' must be an object");
+        else
+          for (auto& [objectName, set] : ov.items()) {
+            ObjectProto* target = FindByName(scene->objects, objectName);
+            if (!target) {
+              problems_.push_back(scene->file + ": override of unknown object '" + objectName + "'");
+              continue;
+            }
+            ApplySet(set, scene->file, *target, target->scopeRoot ? 1 : 0);
+          }
+      }
+      lib_.scenes_.push_back(std::move(scene));
+    }
+  }
+
+  static bool SafeFileName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+    for (char c : name)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return true;
+  }
+
+  ContentLibrary& lib_;
+  std::map<std::string, Raw, std::less<>> rawTemplates_;
+  std::map<std::string, Raw, std::less<>> rawResources_;
+  std::set<std::string> building_;
+};
+
+std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::string& root) {
+  auto lib = std::unique_ptr<ContentLibrary>(new ContentLibrary());
+  lib->root_ = root;
+  Loader loader(*lib);
+  loader.Run();
+  if (!loader.problems_.empty()) throw ContentError(loader.problems_);
+  return lib;
+}
+
+const SceneProto* ContentLibrary::FindScene(std::string_view name) const {
+  for (auto& s : scenes_)
+    if (s->name == name) return s.get();
+  return nullptr;
+}
+
+const SceneProto* ContentLibrary::SceneAt(int index) const {
+  if (index < 0 || index >= sceneCount()) return nullptr;
+  return scenes_[static_cast<size_t>(index)].get();
+}
+
+const ObjectProto* ContentLibrary::FindTemplate(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : it->second.get();
+}
+
+const ObjectProto* ContentLibrary::FindResource(std::string_view name) const {
+  auto it = resources_.find(name);
+  return it == resources_.end() ? nullptr : it->second.get();
+}
+
+const json* ContentLibrary::FindDocument(std::string_view folder, std::string_view name) const {
+  auto it = documents_.find(std::string(folder) + "/" + std::string(name));
+  return it == documents_.end() ? nullptr : &it->second;
+}
+
+bool ContentLibrary::HasAsset(std::string_view kind, std::string_view name) const {
+  return assets_.count(std::string(kind) + "/" + std::string(name)) > 0;
+}
+
+std::string ContentLibrary::AssetPath(std::string_view kind, std::string_view name) const {
+  auto it = assets_.find(std::string(kind) + "/" + std::string(name));
+  return it == assets_.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> ContentLibrary::AssetNames(std::string_view kind) const {
+  std::vector<std::string> out;
+  std::string prefix = std::string(kind) + "/";
+  for (auto& [key, path] : assets_)
+    if (key.rfind(prefix, 0) == 0) out.push_back(key.substr(prefix.size()));
+  return out;
+}
+
+}  // namespace sky

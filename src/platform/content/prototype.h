@@ -1,0 +1,48 @@
+// Prototypes: content as loaded and checked, ready to be instantiated any number of times.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/math.h"
+
+namespace sky {
+
+struct TypeInfo;
+struct FieldInfo;
+
+struct FieldSetting {
+  const FieldInfo* field = nullptr;
+  nlohmann::json value;
+  // 0: names resolve among the objects of the file that set it; 1: of the file one level out
+  // (a scene's override on a template instance it places).
+  int scopeOut = 0;
+};
+
+struct ComponentProto {
+  const TypeInfo* type = nullptr;
+  std::vector<FieldSetting> fields;
+};
+
+struct ObjectProto {
+  std::string name;
+  std::string tag;
+  bool active = true;
+  Vec3 position{};  // local to the parent
+  Vec3 scale{1, 1, 1};
+  bool scopeRoot = false;  // the root of a template instance: its names form their own scope
+  std::string file;        // where it came from, for messages
+  std::vector<ComponentProto> components;
+  std::vector<ObjectProto> children;
+};
+
+struct SceneProto {
+  std::string name;
+  int index = -1;
+  std::string file;
+  std::vector<ObjectProto> objects;
+};
+
+}  // namespace sky

@@ -1,0 +1,396 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/content/content_library.h"
+#include "platform/content/type_registry.h"
+#include "platform/services/log.h"
+
+namespace sky {
+
+namespace {
+
+// Name tables of one instantiation: every template instance opens a scope of its own.
+class ScopeResolver : public ResolveContext {
+ public:
+  explicit ScopeResolver(const ContentLibrary& content) : content_(content) {}
+  std::vector<std::vector<std::pair<std::string_view, Object*>>> scopes{1};
+  int current = 0;
+  Object* FindObject(std::string_view name) const override {
+    for (auto& [n, o] : scopes[static_cast<size_t>(current)])
+      if (n == name) return o;
+    return nullptr;
+  }
+  const ContentLibrary& content() const override { return content_; }
+
+ private:
+  const ContentLibrary& content_;
+};
+
+struct Built {
+  const ObjectProto* proto;
+  Object* object;
+  int scope;
+  int outer;
+};
+
+}  // namespace
+
+struct Engine::Scope {
+  ScopeResolver resolver;
+  std::vector<Built> built;
+  std::vector<Object*> created;
+};
+
+Engine::Engine(EngineServices services) : services_(services) {}
+
+Engine::~Engine() {
+  sequences_.CancelAll();
+  // Free children before parents so no transform points at a freed parent.
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+    for (auto& c : (*it)->components_) {
+      if (c->enabled_) c->OnDisable();
+      c->OnDestroy();
+    }
+  }
+  objects_.clear();
+}
+
+void Engine::Frame(double dt) {
+  if (!std::isfinite(dt) || dt < 0) dt = 0;
+  time_.Advance(dt);
+
+  for (auto& key : systemOrder_) systems_[key]->DeliverInput(*this);
+  for (auto& key : systemOrder_) systems_[key]->Simulate(*this, dt);
+
+  // Components queued while others begin still begin in this pass.
+  for (size_t i = 0; i < beginQueue_.size(); ++i) {
+    Component* c = beginQueue_[i];
+    if (!c || c->object().pendingDestroy_) continue;  // removed with its object
+    beginQueue_[i] = nullptr;
+    c->queuedBegin_ = false;
+    if (!c->object().activeInHierarchy()) continue;  // queued again when its object wakes
+    c->begun_ = true;
+    c->OnBegin();
+  }
+  beginQueue_.erase(std::remove(beginQueue_.begin(), beginQueue_.end(), nullptr), beginQueue_.end());
+
+  const size_t count = frameList_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = frameList_[i];
+    if (!c || !c->begun_ || !c->object().activeInHierarchy()) continue;
+    c->OnFrame();
+  }
+
+  sequences_.Resume(time_.time(), time_.frameCount());
+
+  for (auto& key : systemOrder_) systems_[key]->Advance(*this, dt);
+
+  // Without a consumer the moved list would only grow.
+  if (!movedConsumed_) {
+    for (Object* o : moved_) o->movedFlag_ = false;
+    moved_.clear();
+  }
+  FlushDestroyed();
+  if (pendingScene_) {
+    const SceneProto* scene = pendingScene_;
+    pendingScene_ = nullptr;
+    DoLoadScene(*scene);
+  }
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  const SceneProto* scene = services_.content->FindScene(name);
+  if (!scene) {
+    log().Write("no scene named '" + std::string(name) + "'");
+    return false;
+  }
+  pendingScene_ = scene;
+  return true;
+}
+
+bool Engine::LoadScene(int index) {
+  const SceneProto* scene = services_.content->SceneAt(index);
+  if (!scene) {
+    log().Write("no scene at index " + std::to_string(index));
+    return false;
+  }
+  pendingScene_ = scene;
+  return true;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+  const SceneProto* scene = services_.content->FindScene(name);
+  if (!scene) {
+    log().Write("no scene named '" + std::string(name) + "'");
+    return false;
+  }
+  pendingScene_ = nullptr;
+  FlushDestroyed();
+  DoLoadScene(*scene);
+  return true;
+}
+
+void Engine::DoLoadScene(const SceneProto& scene) {
+  for (auto& o : objects_)
+    if (!o->transform_.parent() && !o->persistent_) MarkDestroyed(*o);
+  FlushDestroyed();
+  activeSceneName_ = scene.name;
+  activeSceneIndex_ = scene.index;
+
+  Scope scope{ScopeResolver(*services_.content), {}, {}};
+  for (auto& proto : scene.objects) Build(scope, proto, nullptr, 0, 0);
+  ApplyFields(scope);
+  Awaken(scope.created);
+  // Copies that removed themselves while being created (second singletons) go at once.
+  FlushDestroyed();
+}
+
+void Engine::Build(Scope& scope, const ObjectProto& proto, Transform* parent, int inner, int outer) {
+  objects_.push_back(std::make_unique<Object>(*this, proto.name, nextId_++));
+  Object& o = *objects_.back();
+  o.tag_ = proto.tag;
+  o.activeSelf_ = proto.active;
+  o.transform_.scale_ = proto.scale;
+  o.transform_.local_ = proto.position;
+  if (parent) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+  }
+  auto& scopes = scope.resolver.scopes;
+  scopes[static_cast<size_t>(inner)].emplace_back(o.name_, &o);
+  int myInner = inner, myOuter = outer;
+  if (proto.scopeRoot) {
+    scopes.emplace_back();
+    myInner = static_cast<int>(scopes.size()) - 1;
+    myOuter = inner;
+    scopes.back().emplace_back(o.name_, &o);
+  }
+  for (auto& comp : proto.components) {
+    auto c = comp.type->create();
+    c->object_ = &o;
+    c->type_ = comp.type;
+    c->wantsFrame_ = comp.type->wantsFrame;
+    if (c->wantsFrame_) frameList_.push_back(c.get());
+    o.components_.push_back(std::move(c));
+  }
+  scope.built.push_back({&proto, &o, myInner, myOuter});
+  scope.created.push_back(&o);
+  for (auto& child : proto.children) Build(scope, child, &o.transform_, myInner, myOuter);
+}
+
+void Engine::ApplyFields(Scope& scope) {
+  for (auto& b : scope.built) {
+    for (size_t i = 0; i < b.proto->components.size(); ++i) {
+      Component& c = *b.object->components_[i];
+      for (auto& setting : b.proto->components[i].fields) {
+        scope.resolver.current = setting.scopeOut == 0 ? b.scope : b.outer;
+        setting.field->set(c, setting.value, scope.resolver);
+      }
+    }
+  }
+}
+
+void Engine::QueueBegin(Component& c) {
+  if (c.begun_ || c.queuedBegin_) return;
+  c.queuedBegin_ = true;
+  beginQueue_.push_back(&c);
+}
+
+void Engine::Awaken(const std::vector<Object*>& created) {
+  for (Object* o : created) o->inWorld_ = true;
+  // Every new component is enabled before any is created, so bodies and colliders exist
+  // when the first OnCreate looks at them.
+  for (Object* o : created) {
+    if (!o->activeInHierarchy() || o->pendingDestroy_) continue;
+    for (auto& c : o->components_)
+      if (!c->enabled_) {
+        c->enabled_ = true;
+        c->OnEnable();
+      }
+  }
+  for (Object* o : created) {
+    if (!o->activeInHierarchy() || o->pendingDestroy_) continue;
+    // Index loop: OnCreate may add components to its own object.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (!c.enabled_ && o->activeInHierarchy()) {
+        c.enabled_ = true;
+        c.OnEnable();
+      }
+      if (!c.created_ && c.enabled_) {
+        c.created_ = true;
+        c.OnCreate();
+      }
+      if (c.created_) QueueBegin(c);
+    }
+  }
+}
+
+void Engine::AwakenSubtree(Object& root) {
+  std::vector<Object*> subtree;
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    subtree.push_back(o);
+    auto& kids = o->transform_.children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
+  }
+  Awaken(subtree);
+}
+
+void Engine::SleepSubtree(Object& root) {
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    sequences_.CancelOwnedBy(o);
+    for (auto& c : o->components_)
+      if (c->enabled_) {
+        c->enabled_ = false;
+        c->OnDisable();
+      }
+    for (Transform* t : o->transform_.children_)
+      if (t->object().activeSelf_) stack.push_back(&t->object());
+  }
+}
+
+Object* Engine::Instantiate(const ObjectProto& proto, Vec3 position, Transform* parent) {
+  Scope scope{ScopeResolver(*services_.content), {}, {}};
+  Build(scope, proto, parent, 0, 0);
+  Object* root = scope.created.front();
+  root->transform_.local_ = parent ? position - parent->position() : position;
+  ApplyFields(scope);
+  Awaken(scope.created);
+  return root;
+}
+
+Object* Engine::InstantiateTemplate(std::string_view templateName, Vec3 position) {
+  const ObjectProto* proto = services_.content->FindTemplate(templateName);
+  if (!proto) {
+    log().Write("no template named '" + std::string(templateName) + "'");
+    return nullptr;
+  }
+  return Instantiate(*proto, position);
+}
+
+Object* Engine::InstantiateResource(std::string_view resourceName) {
+  const ObjectProto* proto = services_.content->FindResource(resourceName);
+  if (!proto) {
+    log().Write("no resource named '" + std::string(resourceName) + "'");
+    return nullptr;
+  }
+  return Instantiate(*proto, proto->position);
+}
+
+void Engine::Destroy(Object& object) { MarkDestroyed(object); }
+
+void Engine::MarkDestroyed(Object& object) {
+  if (object.pendingDestroy_) return;
+  object.pendingDestroy_ = true;
+  anyPendingDestroy_ = true;
+  for (Transform* t : object.transform_.children_) MarkDestroyed(t->object());
+}
+
+void Engine::MarkPersistent(Object& object) {
+  if (object.transform_.parent()) object.transform_.SetParent(nullptr, true);
+  object.persistent_ = true;
+}
+
+void Engine::FlushDestroyed() {
+  // Hooks run during removal may mark more objects; repeat until none are left.
+  while (anyPendingDestroy_) {
+    anyPendingDestroy_ = false;
+    std::vector<Object*> doomed;
+    for (auto& o : objects_)
+      if (o->pendingDestroy_) doomed.push_back(o.get());
+    std::unordered_set<const Object*> doomedSet(doomed.begin(), doomed.end());
+    for (Object* o : doomed) {
+      sequences_.CancelOwnedBy(o);
+      for (auto& c : o->components_) {
+        if (c->enabled_) {
+          c->enabled_ = false;
+          c->OnDisable();
+        }
+        c->OnDestroy();
+      }
+    }
+    for (Object* o : doomed) {
+      o->life_->alive = false;
+      Transform* parent = o->transform_.parent_;
+      if (parent && !doomedSet.count(&parent->object())) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform_), siblings.end());
+      }
+    }
+    auto doomedComponent = [&](Component* c) { return c && doomedSet.count(c->object_); };
+    frameList_.erase(std::remove_if(frameList_.begin(), frameList_.end(), doomedComponent), frameList_.end());
+    beginQueue_.erase(std::remove_if(beginQueue_.begin(), beginQueue_.end(), doomedComponent), beginQueue_.end());
+    moved_.erase(std::remove_if(moved_.begin(), moved_.end(), [&](Object* o) { return doomedSet.count(o); }),
+                 moved_.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&](const std::unique_ptr<Object>& o) { return doomedSet.count(o.get()); }),
+                   objects_.end());
+  }
+}
+
+Object* Engine::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name_ == name && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+Object* Engine::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->tag_ == tag && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<Object*> Engine::FindAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (auto& o : objects_)
+    if (o->tag_ == tag && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+void Engine::QueueMoved(Object& object) {
+  if (object.movedFlag_) return;
+  object.movedFlag_ = true;
+  moved_.push_back(&object);
+}
+
+std::vector<Object*> Engine::TakeMovedObjects() {
+  movedConsumed_ = true;
+  std::vector<Object*> out;
+  out.swap(moved_);
+  for (Object* o : out) o->movedFlag_ = false;
+  return out;
+}
+
+Object& Engine::CreateObject(std::string name) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name), nextId_++));
+  Object& o = *objects_.back();
+  o.inWorld_ = true;
+  return o;
+}
+
+void Engine::Adopt(Object& object, std::unique_ptr<Component> component, const TypeInfo& type) {
+  Component& c = *component;
+  c.object_ = &object;
+  c.type_ = &type;
+  c.wantsFrame_ = type.wantsFrame;
+  object.components_.push_back(std::move(component));
+  if (c.wantsFrame_) frameList_.push_back(&c);
+  if (object.inWorld_ && object.activeInHierarchy() && !object.pendingDestroy_) {
+    c.enabled_ = true;
+    c.OnEnable();
+    c.created_ = true;
+    c.OnCreate();
+    QueueBegin(c);
+  }
+}
+
+}  // namespace sky

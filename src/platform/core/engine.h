@@ -1,0 +1,151 @@
+// Engine: owns every object, runs the frame loop and loads scenes.
+//
+// One frame, Frame(dt):
+//   1. systems deliver input;  2. physics steps and contact events;
+//   3. OnBegin for components that have not begun;  4. OnFrame;
+//   5. timed sequences whose wait is over;  6. animation and audio;
+//   7. objects marked for destruction are removed, then a requested scene load happens.
+// Drawing is the backend's, after Frame returns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/sequence/timed_sequence.h"
+#include "platform/services/game_time.h"
+#include "platform/services/screen.h"
+
+namespace sky {
+
+class ContentLibrary;
+class PrefStore;
+class Clock;
+class AdService;
+class Log;
+class Random;
+struct ObjectProto;
+struct SceneProto;
+
+// What the engine is given by the program that runs it; all outlive the engine.
+struct EngineServices {
+  const ContentLibrary* content = nullptr;
+  PrefStore* prefs = nullptr;
+  Clock* clock = nullptr;
+  AdService* ads = nullptr;
+  Log* log = nullptr;
+  Random* random = nullptr;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineServices services);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // Runs one frame. A frame time that is negative or not a number counts as 0.
+  void Frame(double dt);
+
+  // -- Scenes ---------------------------------------------------------------------------------
+  // Requests a load by catalog name or list index, carried out at the end of the frame.
+  // Unknown names and indices are logged and ignored. Returns whether the scene exists.
+  bool LoadScene(std::string_view name);
+  bool LoadScene(int index);
+  // Loads at once (program start, tests, the simulator): objects exist and OnCreate has run.
+  bool LoadSceneNow(std::string_view name);
+  const std::string& activeSceneName() const { return activeSceneName_; }
+  int activeSceneIndex() const { return activeSceneIndex_; }
+
+  // -- Objects --------------------------------------------------------------------------------
+  // An empty, active object at the world origin (components are added with AddComponent).
+  Object& CreateObject(std::string name);
+  template <class T>
+  T& AddComponent(Object& object);
+  // Creates a template's whole hierarchy at a world position; OnCreate runs inside the call.
+  Object* Instantiate(const ObjectProto& proto, Vec3 position, Transform* parent = nullptr);
+  Object* InstantiateTemplate(std::string_view templateName, Vec3 position);
+  Object* InstantiateResource(std::string_view resourceName);
+  // Marks the object and its children; they are removed at the end of the frame.
+  void Destroy(Object& object);
+  // The object (made a root if needed) survives scene loads.
+  void MarkPersistent(Object& object);
+
+  // Lookups see active objects only, and not those marked for destruction.
+  Object* Find(std::string_view name) const;
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindComponent() const;
+  template <class T>
+  std::vector<T*> FindComponents() const;
+  // Every object in creation order, active or not (for dumps and tools).
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+  // -- Systems and services -------------------------------------------------------------------
+  template <class S>
+  S& Use();  // the system of that type, created on first use
+  template <class S>
+  S* FindSystem() const;
+
+  const ContentLibrary& content() const { return *services_.content; }
+  PrefStore& prefs() const { return *services_.prefs; }
+  Clock& clock() const { return *services_.clock; }
+  AdService* ads() const { return services_.ads; }
+  Log& log() const { return *services_.log; }
+  Random& random() const { return *services_.random; }
+  GameTime& time() { return time_; }
+  const GameTime& time() const { return time_; }
+  Screen& screen() { return screen_; }
+  SequenceScheduler& sequences() { return sequences_; }
+
+  // Objects whose transform changed since the last call (physics pulls these before a step).
+  std::vector<Object*> TakeMovedObjects();
+
+ private:
+  friend class Object;
+  friend class Transform;
+  friend class Component;
+  struct Scope;
+
+  void Adopt(Object& object, std::unique_ptr<Component> component, const struct TypeInfo& type);
+  void Build(Scope& scope, const ObjectProto& proto, Transform* parent, int inner, int outer);
+  void ApplyFields(Scope& scope);
+  void Awaken(const std::vector<Object*>& created);
+  void AwakenSubtree(Object& root);
+  void SleepSubtree(Object& root);
+  void QueueBegin(Component& c);
+  void MarkDestroyed(Object& object);
+  void FlushDestroyed();
+  void DoLoadScene(const SceneProto& scene);
+  void QueueMoved(Object& object);
+
+  EngineServices services_;
+  GameTime time_;
+  Screen screen_;
+  SequenceScheduler sequences_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Component*> frameList_;
+  std::vector<Component*> beginQueue_;
+  std::vector<Object*> moved_;
+  std::vector<std::type_index> systemOrder_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  const SceneProto* pendingScene_ = nullptr;
+  std::string activeSceneName_;
+  int activeSceneIndex_ = -1;
+  uint64_t nextId_ = 1;
+  bool anyPendingDestroy_ = false;
+  bool movedConsumed_ = false;
+};
+
+}  // namespace sky
+
+#include "platform/core/engine_inl.h"

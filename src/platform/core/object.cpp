@@ -1,0 +1,30 @@
+#include "platform/core/object.h"
+
+#include "platform/core/engine.h"
+
+namespace sky {
+
+Object::Object(Engine& engine, std::string name, uint64_t id)
+    : engine_(engine), name_(std::move(name)), id_(id), transform_(*this), life_(std::make_shared<LifeToken>()) {}
+
+Object::~Object() { life_->alive = false; }
+
+bool Object::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->object().activeSelf_) return false;
+  return true;
+}
+
+void Object::SetActive(bool active) {
+  if (active == activeSelf_) return;
+  bool wasActive = activeInHierarchy();
+  activeSelf_ = active;
+  bool nowActive = activeInHierarchy();
+  if (!inWorld_ || wasActive == nowActive) return;
+  if (nowActive)
+    engine_.AwakenSubtree(*this);
+  else
+    engine_.SleepSubtree(*this);
+}
+
+}  // namespace sky

@@ -1,0 +1,44 @@
+// ProcessState: the registry of class-wide values. Every class-wide value of the game is a
+// ClassValue, registered here at start-up, so a test or the simulator's restart can bring the
+// whole process back to its initial state without leaking values between cases.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+namespace sky {
+
+class ProcessState {
+ public:
+  static void Register(std::function<void()> reset);
+  // Puts every registered class-wide value back to its initial value.
+  static void ResetAll();
+};
+
+template <class T>
+class ClassValue {
+ public:
+  ClassValue() : ClassValue(T{}) {}
+  explicit ClassValue(T initial) : initial_(initial), value_(std::move(initial)) {
+    ProcessState::Register([this] { value_ = initial_; });
+  }
+  ClassValue(const ClassValue&) = delete;
+  ClassValue& operator=(const ClassValue&) = delete;
+
+  ClassValue& operator=(T v) {
+    value_ = std::move(v);
+    return *this;
+  }
+  operator const T&() const { return value_; }
+  T& get() { return value_; }
+  const T& get() const { return value_; }
+  // Lets a class-wide Ref chain straight through: `ScoreManager::instance->IncrementScore()`.
+  T& operator->() { return value_; }
+  const T& operator->() const { return value_; }
+
+ private:
+  T initial_;
+  T value_;
+};
+
+}  // namespace sky
