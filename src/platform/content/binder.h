@@ -74,6 +74,8 @@ class Registration {
     info->cppType = std::type_index(typeid(T));
     info->create = [factory] { return std::unique_ptr<Component>(factory()); };
     info->wantsFrame = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+    info->wantsPointer = !std::is_same_v<decltype(&T::OnPointerDown), void (Component::*)(PointerEvent&)> ||
+                         !std::is_same_v<decltype(&T::OnPointerUp), void (Component::*)(PointerEvent&)>;
     Binder<T> binder(*info);
     if constexpr (requires { T::Describe(binder); }) T::Describe(binder);
     TypeRegistry::Instance().Add(std::move(info));

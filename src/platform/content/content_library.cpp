@@ -385,14 +385,25 @@ class ContentLibrary::Loader {
         problems_.push_back(scene->file + ": a scene must be a JSON object");
         continue;
       }
+      // "base": one name or a list; base objects come first, in the order the list gives.
       if (doc.contains("base")) {
-        std::string base = doc["base"].is_string() ? doc["base"].get<std::string>() : "";
-        auto b = bases.find(base);
-        json baseDoc;
-        if (b == bases.end() || !SafeFileName(b->second)) {
-          problems_.push_back(scene->file + ": unknown base '" + base + "'");
-        } else if (ParseFile(dir / b->second, baseDoc) && baseDoc.contains("objects") && baseDoc["objects"].is_array()) {
-          for (auto& o : baseDoc["objects"]) scene->objects.push_back(ParseObject(o, (dir / b->second).string(), 0));
+        std::vector<json> baseNames;
+        if (doc["base"].is_array())
+          for (auto& b : doc["base"]) baseNames.push_back(b);
+        else
+          baseNames.push_back(doc["base"]);
+        for (auto& nameJson : baseNames) {
+          std::string base = nameJson.is_string() ? nameJson.get<std::string>() : "";
+          auto b = bases.find(base);
+          json baseDoc;
+          if (b == bases.end() || !SafeFileName(b->second)) {
+            problems_.push_back(scene->file + ": unknown base '" + base + "'");
+          } else if (ParseFile(dir / b->second, baseDoc)) {
+            if (!baseDoc.contains("objects") || !baseDoc["objects"].is_array())
+              problems_.push_back((dir / b->second).string() + ": a base needs an \"objects\" list");
+            else
+              for (auto& o : baseDoc["objects"]) scene->objects.push_back(ParseObject(o, (dir / b->second).string(), 0));
+          }
         }
       }
       if (doc.contains("objects") && doc["objects"].is_array())

@@ -1,7 +1,7 @@
 // ContentLibrary: everything under content/, loaded and checked once at start-up.
 //
 //   scenes/index.json   the scene catalog: {"scenes": [{"name", "file"}…], "bases": {name: file}}
-//   scenes/*.json       {"base": name?, "overrides": {object: {Type: {field: v}}}, "objects": […]}
+//   scenes/*.json       {"base": name or [names]?, "overrides": {object: {Type: {field: v}}}, "objects": […]}
 //   templates/*.json    one object each, named by the file's stem
 //   resources/*.json    the same, for objects created by name at run time
 //   animations/*.json   documents read by the animation module

@@ -58,6 +58,8 @@ struct TypeInfo {
   // Whether a component of this type can be what `test` looks for (a dynamic_cast check).
   std::function<bool(const Component&)> isSelf;
   bool wantsFrame = false;
+  // Overrides OnPointerDown or OnPointerUp: its object takes pointer presses.
+  bool wantsPointer = false;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 

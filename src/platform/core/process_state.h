@@ -32,6 +32,22 @@ class ClassValue {
   operator const T&() const { return value_; }
   T& get() { return value_; }
   const T& get() const { return value_; }
+  // For class-wide Refs: `if (instance.Live()) instance->Run();`
+  bool Live() const
+    requires requires(const T& t) { t.Live(); }
+  {
+    return value_.Live();
+  }
+  auto Get() const
+    requires requires(const T& t) { t.Get(); }
+  {
+    return value_.Get();
+  }
+  void Reset()
+    requires requires(T& t) { t.Reset(); }
+  {
+    value_.Reset();
+  }
   // Lets a class-wide Ref chain straight through: `ScoreManager::instance->IncrementScore()`.
   T& operator->() { return value_; }
   const T& operator->() const { return value_; }

@@ -1,0 +1,31 @@
+#include "platform/audio/audio_library.h"
+
+#include "platform/content/content_library.h"
+#include "platform/services/log.h"
+
+namespace sky {
+
+const AudioClip& AudioLibrary::Get(std::string_view name) {
+  if (auto it = byName_.find(name); it != byName_.end()) return *it->second;
+  std::string key(name);
+  std::string path = content_.AssetPath("wav", name);
+  const AudioClip* clip = nullptr;
+  if (path.empty()) {
+    log_.Write("no sound named '" + key + "'");
+    auto& slot = missing_[key];
+    slot = std::make_unique<AudioClip>(key);
+    clip = slot.get();
+  } else if (auto it = byPath_.find(path); it != byPath_.end()) {
+    clip = it->second.get();
+  } else {
+    std::string error;
+    auto loaded = std::make_unique<AudioClip>(AudioClip::FromFile(key, path, &error));
+    if (!error.empty()) log_.Write("sound '" + key + "' plays as silence: " + path + ": " + error);
+    clip = loaded.get();
+    byPath_.emplace(path, std::move(loaded));
+  }
+  byName_.emplace(key, clip);
+  return *clip;
+}
+
+}  // namespace sky

@@ -1,0 +1,36 @@
+// AudioLibrary: the sounds of the content library, decoded on first use and kept for the life
+// of the audio system, one copy per file. A missing or damaged sound is logged once and plays
+// as silence.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+
+namespace sky {
+
+class ContentLibrary;
+class Log;
+
+class AudioLibrary {
+ public:
+  AudioLibrary(const ContentLibrary& content, Log& log) : content_(content), log_(log) {}
+  AudioLibrary(const AudioLibrary&) = delete;
+  AudioLibrary& operator=(const AudioLibrary&) = delete;
+
+  // The clip of a sound asset by its name; the reference stays valid while the library lives.
+  const AudioClip& Get(std::string_view name);
+  size_t loadedCount() const { return byPath_.size(); }
+
+ private:
+  const ContentLibrary& content_;
+  Log& log_;
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> byPath_;
+  std::map<std::string, const AudioClip*, std::less<>> byName_;
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> missing_;
+};
+
+}  // namespace sky

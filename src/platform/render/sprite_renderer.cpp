@@ -1,0 +1,7 @@
+#include "platform/render/sprite_renderer.h"
+
+namespace sky {
+namespace {
+const Registration<SpriteRenderer> kRegistration("SpriteRenderer");
+}
+}  // namespace sky

@@ -1,0 +1,29 @@
+// SpriteRenderer: draws a picture (or a plain tinted rectangle when it has none) at its
+// object's world position. Higher `order` draws later, on top.
+#pragma once
+
+#include "platform/content/binder.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/sprite_ref.h"
+
+namespace sky {
+
+class SpriteRenderer : public Component {
+ public:
+  SpriteRef sprite;
+  Color color;
+  Vec2 size{1, 1};  // world units, before the transform's scale
+  int order = 0;
+  bool visible = true;
+
+  static void Describe(Binder<SpriteRenderer>& b) {
+    b.Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("size", &SpriteRenderer::size)
+        .Field("order", &SpriteRenderer::order)
+        .Field("visible", &SpriteRenderer::visible);
+  }
+};
+
+}  // namespace sky

@@ -1,0 +1,10 @@
+#include "probe_components.h"
+
+namespace sky::test {
+namespace {
+const Registration<TestProbe> kProbe("TestProbe");
+const Registration<TestKeeper> kKeeper("TestKeeper");
+const Registration<TestSpawner> kSpawner("TestSpawner");
+const Registration<TestBinder> kBinder("TestBinder");
+}  // namespace
+}  // namespace sky::test
