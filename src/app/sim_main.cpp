@@ -1,1 +1,55 @@
-int main() { return 0; }
+// skyhop-sim: the game on the headless backend, driven by a scenario script.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "sim/scenario_runner.h"
+#include "sim/sim_process.h"
+#include "sim/sim_options.h"
+
+// Until the autoplay bot is linked in.
+namespace sky {
+__attribute__((weak)) int RunAutoplay(SimProcess&, const SimCommandLine&) {
+  std::fprintf(stderr, "skyhop-sim: autoplay is not part of this build\n");
+  return 2;
+}
+}  // namespace sky
+
+int main(int argc, char** argv) {
+  using namespace sky;
+  SimCommandLine cl;
+  std::string error;
+  if (!ParseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
+    std::fprintf(stderr, "skyhop-sim: %s\n%s", error.c_str(), SimUsage());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(SimUsage(), stdout);
+    return 0;
+  }
+  try {
+    SimProcess process(cl.options);
+    if (cl.autoplayRuns > 0) return RunAutoplay(process, cl);
+    ScenarioRunner runner(process, [](const std::string& line) { std::cout << line << '\n' << std::flush; });
+    if (cl.script.empty() || cl.script == "-") {
+      runner.Run(std::cin);
+    } else {
+      std::ifstream in(cl.script);
+      if (!in) {
+        std::fprintf(stderr, "skyhop-sim: cannot read %s\n", cl.script.c_str());
+        return 2;
+      }
+      runner.Run(in);
+    }
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "skyhop-sim: %s\n", e.what());
+    return 2;
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "skyhop-sim: %s", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -298,7 +298,7 @@ bool EnsureFolder(const std::string& folder, std::string& error) {
     }
   } else {
     // mkdir's mode is trimmed by the umask; the owner needs all three bits to save here.
-
+    ::chmod(folder.c_str(), 0700);
   }
   std::string ignored;
   SyncFolder(parent, ignored);

@@ -20,6 +20,7 @@ namespace sky {
 
 class FilePrefStore : public PrefStore {
  public:
+  using Value = std::variant<int32_t, std::string>;
   // Loads the file at once; a missing file is a fresh install.
   FilePrefStore(std::string path, Log& log);
 
@@ -31,6 +32,8 @@ class FilePrefStore : public PrefStore {
   bool Flush() override;
 
   const std::string& path() const { return path_; }
+  // Every stored key with its value, for the simulator's dump (the game never lists keys).
+  const std::map<std::string, Value>& Entries() const { return values_; }
   std::string backupPath() const { return path_ + ".bak"; }
 
   // $SKYHOP_PREFS when set, else $XDG_DATA_HOME/skyhop/prefs.txt, else
@@ -40,7 +43,6 @@ class FilePrefStore : public PrefStore {
   static std::string DefaultPath();
 
  private:
-  using Value = std::variant<int32_t, std::string>;
 
   void Load();
   void Store(const std::string& key, Value value);

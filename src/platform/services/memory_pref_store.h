@@ -40,6 +40,8 @@ class MemoryPrefStore : public PrefStore {
   bool Flush() override;
 
   int flushCount() const { return flushes_; }
+  // Every stored key with its value, for the simulator's dump (the game never lists keys).
+  const std::map<std::string, Value>& Entries() const { return values_; }
 
   // Journal of writes and flushes, off until switched on; switching it on starts it empty.
   void SetJournal(bool on);

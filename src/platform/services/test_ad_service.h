@@ -15,7 +15,7 @@ class TestAdService : public AdService {
   void Init(const std::string& gameId, bool testMode) override;
   bool IsPlacementReady(const std::string& placement) override;
   std::shared_ptr<const PlacementContent> Content(const std::string& placement) override;
-  void ShowAdvert(const PlacementContent& content, FinishCallback onFinish) override;
+  void ShowAdvert(const PlacementContent& content, FinishCallback onFinish = {}) override;
   bool showing() const override { return !open_.empty(); }
 
   void SetReady(const std::string& placement, bool ready) { ready_[placement] = ready; }

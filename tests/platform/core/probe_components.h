@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/services/pref_store.h"
 
 namespace sky::test {
 
@@ -72,6 +73,23 @@ class TestBinder : public Component {
     for (auto& b : onPress) b.Invoke();
   }
   static void Describe(Binder<TestBinder>& b) { b.Field("onPress", &TestBinder::onPress); }
+};
+
+}  // namespace sky::test
+
+namespace sky::test {
+
+// Writes one key without flushing it, so a simulated kill can show what is lost.
+class TestWriter : public Component {
+ public:
+  void WriteUnflushed() { engine().prefs().WriteInt("Unflushed", 7); }
+  void WriteFlushed() {
+    engine().prefs().WriteInt("Flushed", 9);
+    engine().prefs().Flush();
+  }
+  static void Describe(Binder<TestWriter>& b) {
+    b.Operation("WriteUnflushed", &TestWriter::WriteUnflushed).Operation("WriteFlushed", &TestWriter::WriteFlushed);
+  }
 };
 
 }  // namespace sky::test

@@ -1,0 +1,119 @@
+// skyhop: the desktop game — an SDL window, the sound device, saved progress in the user's
+// data folder.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop_options.h"
+#include "platform/audio/audio_system.h"
+#include "platform/backend/sdl/sdl_app.h"
+#include "platform/backend/sdl/sdl_mixer.h"
+#include "platform/content/content_library.h"
+#include "platform/core/engine.h"
+#include "platform/services/file_pref_store.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/services/log.h"
+#include "platform/services/memory_pref_store.h"
+#include "platform/services/random.h"
+#include "platform/services/system_clock.h"
+
+namespace {
+
+// The content folder: the one asked for, else the source tree's, else one beside the program.
+std::string ContentFolder(const std::string& asked) {
+  if (!asked.empty()) return asked;
+  std::error_code ec;
+  if (std::filesystem::is_directory(SKYHOP_CONTENT_DIR, ec)) return SKYHOP_CONTENT_DIR;
+  if (char* base = SDL_GetBasePath()) {
+    std::string beside = std::string(base) + "content";
+    SDL_free(base);
+    if (std::filesystem::is_directory(beside, ec)) return beside;
+  }
+  return SKYHOP_CONTENT_DIR;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace sky;
+  SDL_SetMainReady();
+  DesktopOptions options;
+  std::string error;
+  if (!ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "skyhop: %s\n%s", error.c_str(), DesktopUsage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(DesktopUsage(), stdout);
+    return 0;
+  }
+
+  std::unique_ptr<ContentLibrary> content;
+  try {
+    content = ContentLibrary::Load(ContentFolder(options.contentDir));
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "skyhop: %s", e.what());
+    return 1;
+  }
+  const SceneProto* start = options.scene.empty() ? content->SceneAt(0) : content->FindScene(options.scene);
+  if (!start) {
+    std::fprintf(stderr, "skyhop: no scene '%s' in the catalog\n", options.scene.c_str());
+    return 1;
+  }
+
+  Log log;
+  std::unique_ptr<PrefStore> prefs;
+  std::string prefsPath = options.prefsFile.empty() ? FilePrefStore::DefaultPath() : options.prefsFile;
+  if (prefsPath.empty()) {
+    log.Write("No home folder: progress is kept for this session only");
+    prefs = std::make_unique<MemoryPrefStore>();
+  } else {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(prefsPath).parent_path(), ec);
+    prefs = std::make_unique<FilePrefStore>(prefsPath, log);
+  }
+  SystemClock clock;
+  Random random(options.seed ? *options.seed : static_cast<uint64_t>(clock.NowTicks()));
+  std::vector<std::string> problems;
+  HouseAdService ads(HouseAdService::ConfigFromSettings(content->settings(), &problems));
+  for (const std::string& p : problems) log.Write(p);
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "skyhop: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  int status = 0;
+  {
+    SdlAppConfig config;
+    config.fullscreen = options.fullscreen;
+    config.screenshot = options.screenshot;
+    config.frames = options.frames;
+    SdlApp app(config, *content, log);
+    if (!app.Open(error)) {
+      std::fprintf(stderr, "skyhop: %s\n", error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    EngineServices services;
+    services.content = content.get();
+    services.prefs = prefs.get();
+    services.clock = &clock;
+    services.ads = &ads;
+    services.log = &log;
+    services.random = &random;
+    {
+      Engine engine(services);
+      engine.Use<AudioSystem>().SetMixer(&app.mixer());
+      engine.LoadSceneNow(start->name);
+      status = app.Run(engine, &ads);
+    }
+    prefs->Flush();
+  }
+  SDL_Quit();
+  return status;
+}

@@ -1,0 +1,135 @@
+#include "sim/sim_process.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/audio/audio_system.h"
+#include "platform/backend/headless/recording_mixer.h"
+#include "platform/core/process_state.h"
+#include "platform/services/clock.h"
+#include "platform/services/file_pref_store.h"
+#include "platform/services/memory_pref_store.h"
+#include "platform/services/system_clock.h"
+#include "platform/ui/text.h"
+
+namespace sky {
+
+using json = nlohmann::json;
+
+SimProcess::SimProcess(SimOptions options)
+    : options_(std::move(options)),
+      clock_(options_.clockTicks ? *options_.clockTicks : SystemClock().NowTicks()),
+      random_(options_.seed) {
+  content_ = ContentLibrary::Load(options_.contentDir);
+  log_.SetCapture(true);
+  if (options_.echoLog)
+    log_.SetSink([](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); });
+  else
+    log_.SetSink({});
+  if (options_.prefsFile.empty()) memoryStore_ = std::make_unique<MemoryPrefStore>();
+  OpenStore();
+  Boot();
+}
+
+SimProcess::~SimProcess() {
+  engine_.reset();
+  if (prefs_) prefs_->Flush();
+  ProcessState::ResetAll();
+}
+
+void SimProcess::OpenStore() {
+  if (memoryStore_) {
+    prefs_ = memoryStore_.get();
+    return;
+  }
+  fileStore_.reset();
+  fileStore_ = std::make_unique<FilePrefStore>(options_.prefsFile, log_);
+  prefs_ = fileStore_.get();
+}
+
+void SimProcess::Boot() {
+  ProcessState::ResetAll();
+  random_.Seed(options_.seed);
+  EngineServices s;
+  s.content = content_.get();
+  s.prefs = prefs_;
+  s.clock = &clock_;
+  s.ads = &ads_;
+  s.log = &log_;
+  s.random = &random_;
+  engine_ = std::make_unique<Engine>(s);
+  mixer_ = std::make_unique<RecordingMixer>();
+  engine_->Use<AudioSystem>().SetMixer(mixer_.get());
+  const SceneProto* start =
+      options_.startScene.empty() ? content_->SceneAt(0) : content_->FindScene(options_.startScene);
+  if (!start) throw ContentError({"no start scene '" + options_.startScene + "' in the catalog"});
+  engine_->LoadSceneNow(start->name);
+}
+
+void SimProcess::Frame(double dt) {
+  engine_->Frame(dt);
+  ads_.Update(dt);
+  if (!std::isfinite(dt) || dt <= 0) return;
+  // Carry the fraction of a tick so 60 frames of 1/60 s are exactly one second.
+  tickRemainder_ += dt * static_cast<double>(kTicksPerSecond);
+  double whole = std::floor(tickRemainder_ + 1e-6);
+  tickRemainder_ -= whole;
+  clock_.AdvanceTicks(static_cast<int64_t>(whole));
+}
+
+void SimProcess::Restart() {
+  engine_.reset();
+  prefs_->Flush();
+  OpenStore();
+  Boot();
+}
+
+void SimProcess::Kill() {
+  engine_.reset();
+  if (memoryStore_)
+    memoryStore_->DiscardUnflushed();
+  // A file store reopened from disk has exactly what the last flush made durable.
+  OpenStore();
+  Boot();
+}
+
+std::vector<std::pair<std::string, json>> SimProcess::StoredValues() const {
+  std::vector<std::pair<std::string, json>> out;
+  for (auto& [key, value] : memoryStore_ ? memoryStore_->Entries() : static_cast<FilePrefStore&>(*fileStore_).Entries()) {
+    if (std::holds_alternative<int32_t>(value))
+      out.emplace_back(key, std::get<int32_t>(value));
+    else
+      out.emplace_back(key, std::get<std::string>(value));
+  }
+  return out;
+}
+
+json SimProcess::Dump() {
+  json d;
+  d["frame"] = engine_->time().frameCount();
+  d["time"] = engine_->time().time();
+  d["scene"] = engine_->activeSceneName();
+  json prefs = json::object();
+  for (auto& [k, v] : StoredValues()) prefs[k] = v;
+  d["prefs"] = prefs;
+  json labels = json::object();
+  for (Text* t : engine_->FindComponents<Text>())
+    if (!labels.contains(t->object().name())) labels[t->object().name()] = t->text;
+  d["labels"] = labels;
+  json objects = json::array();
+  for (auto& o : engine_->objects()) {
+    if (o->pendingDestroy()) continue;
+    Vec3 p = o->transform().position();
+    objects.push_back({{"name", o->name()}, {"tag", o->tag()}, {"active", o->activeInHierarchy()}, {"x", p.x}, {"y", p.y}});
+  }
+  d["objects"] = objects;
+  d["log"] = log_.TakeCaptured();
+  json sounds = json::array();
+  for (auto& play : mixer_->TakePlays())
+    sounds.push_back({{"clip", play.clip}, {"source", play.source}, {"volume", play.volume}});
+  d["sounds"] = sounds;
+  d["ads"] = ads_.TakeEvents();
+  return d;
+}
+
+}  // namespace sky
