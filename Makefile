@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= debug
 BUILD_DIR = $(if $(filter release,$(PRESET)),build-release,$(if $(filter asan,$(PRESET)),build-asan,build))
 
-.PHONY: deps configure build test test-asan play sim bench clean
+.PHONY: deps configure build test test-asan play sim bench clean web serve-web test-web
 
 deps:
 	@./scripts/install-deps
@@ -30,5 +30,23 @@ bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@./build-release/bin/skyhop_bench
 
+# The game as a web page (WebAssembly). WEB_PRESET=web-debug for a debug build.
+WEB_PRESET ?= web-release
+WEB_BUILD_DIR = build-$(WEB_PRESET)
+export NODE_PATH ?= /usr/share/nodejs
+
+web:
+	@SKYHOP_WEB_DEPS=1 ./scripts/install-deps
+	@./scripts/web-deps build-web-deps
+	@if [ ! -f $(WEB_BUILD_DIR)/build.ninja ]; then emcmake cmake --preset $(WEB_PRESET) -DSKYHOP_WERROR=$(if $(CI),ON,OFF) >/dev/null; fi
+	@cmake --build $(WEB_BUILD_DIR) --target skyhop_web_page -j $(JOBS)
+	@echo "web: the page is in $(WEB_BUILD_DIR)/site"
+
+serve-web: web
+	@./scripts/serve-web $(WEB_BUILD_DIR)/site
+
+test-web: web
+	@./scripts/test-web $(WEB_BUILD_DIR)/site
+
 clean:
-	rm -rf build build-release build-asan
+	rm -rf build build-release build-asan build-web-debug build-web-release

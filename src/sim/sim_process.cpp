@@ -5,12 +5,12 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/backend/headless/recording_mixer.h"
+#include "platform/core/engine_dump.h"
 #include "platform/core/process_state.h"
 #include "platform/services/clock.h"
 #include "platform/services/file_pref_store.h"
 #include "platform/services/memory_pref_store.h"
 #include "platform/services/system_clock.h"
-#include "platform/ui/text.h"
 
 namespace sky {
 
@@ -93,36 +93,8 @@ void SimProcess::Kill() {
   Boot();
 }
 
-std::vector<std::pair<std::string, json>> SimProcess::StoredValues() const {
-  std::vector<std::pair<std::string, json>> out;
-  for (auto& [key, value] : memoryStore_ ? memoryStore_->Entries() : static_cast<FilePrefStore&>(*fileStore_).Entries()) {
-    if (std::holds_alternative<int32_t>(value))
-      out.emplace_back(key, std::get<int32_t>(value));
-    else
-      out.emplace_back(key, std::get<std::string>(value));
-  }
-  return out;
-}
-
 json SimProcess::Dump() {
-  json d;
-  d["frame"] = engine_->time().frameCount();
-  d["time"] = engine_->time().time();
-  d["scene"] = engine_->activeSceneName();
-  json prefs = json::object();
-  for (auto& [k, v] : StoredValues()) prefs[k] = v;
-  d["prefs"] = prefs;
-  json labels = json::object();
-  for (Text* t : engine_->FindComponents<Text>())
-    if (!labels.contains(t->object().name())) labels[t->object().name()] = t->text;
-  d["labels"] = labels;
-  json objects = json::array();
-  for (auto& o : engine_->objects()) {
-    if (o->pendingDestroy()) continue;
-    Vec3 p = o->transform().position();
-    objects.push_back({{"name", o->name()}, {"tag", o->tag()}, {"active", o->activeInHierarchy()}, {"x", p.x}, {"y", p.y}});
-  }
-  d["objects"] = objects;
+  json d = EngineDump::Take(*engine_, memoryStore_ ? memoryStore_->Entries() : static_cast<FilePrefStore&>(*fileStore_).Entries());
   d["log"] = log_.TakeCaptured();
   json sounds = json::array();
   for (auto& play : mixer_->TakePlays())

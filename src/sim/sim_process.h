@@ -58,7 +58,6 @@ class SimProcess {
  private:
   void Boot();
   void OpenStore();
-  std::vector<std::pair<std::string, nlohmann::json>> StoredValues() const;
 
   SimOptions options_;
   std::unique_ptr<ContentLibrary> content_;

@@ -1,6 +1,6 @@
 #include "canvas.h"
 
-#include <stb_image_write.h>
+#include "png_file.h"
 
 namespace artgen {
 
@@ -92,9 +92,7 @@ std::vector<unsigned char> Canvas::ToRgba8() const {
 }
 
 bool Canvas::WritePng(const std::string& path) const {
-  std::vector<unsigned char> rgba = ToRgba8();
-  stbi_write_png_compression_level = 9;
-  return stbi_write_png(path.c_str(), width_, height_, 4, rgba.data(), width_ * 4) != 0;
+  return PngFile::Write(path, width_, height_, ToRgba8());
 }
 
 }  // namespace artgen

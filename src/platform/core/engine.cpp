@@ -62,8 +62,9 @@ void Engine::Frame(double dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   time_.Advance(dt);
 
-  for (auto& key : systemOrder_) systems_[key]->DeliverInput(*this);
-  for (auto& key : systemOrder_) systems_[key]->Simulate(*this, dt);
+  // Index loops: a step may create the first component of a new system, which joins the list.
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->DeliverInput(*this);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->Simulate(*this, dt);
 
   // Components queued while others begin still begin in this pass.
   for (size_t i = 0; i < beginQueue_.size(); ++i) {
@@ -86,7 +87,7 @@ void Engine::Frame(double dt) {
 
   sequences_.Resume(time_.time(), time_.frameCount());
 
-  for (auto& key : systemOrder_) systems_[key]->Advance(*this, dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->Advance(*this, dt);
 
   // Without a consumer the moved list would only grow.
   if (!movedConsumed_) {

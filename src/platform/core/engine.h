@@ -76,6 +76,8 @@ class Engine {
   Object* InstantiateResource(std::string_view resourceName);
   // Marks the object and its children; they are removed at the end of the frame.
   void Destroy(Object& object);
+  // Whether some object is marked and not yet removed (physics keeps those out of later steps).
+  bool destructionPending() const { return anyPendingDestroy_; }
   // The object (made a root if needed) survives scene loads.
   void MarkPersistent(Object& object);
 

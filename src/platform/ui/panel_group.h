@@ -7,6 +7,8 @@
 
 namespace sky {
 
+class Object;
+
 class PanelGroup : public Component {
  public:
   float alpha = 1;
@@ -24,6 +26,13 @@ class PanelGroup : public Component {
   bool shown() const { return alpha == 1 && interactable && blocksInput; }
   bool hidden() const { return alpha == 0 && !interactable && !blocksInput; }
   bool inert() const { return alpha == 1 && !interactable && !blocksInput; }
+
+  // Whether every group on `object` and its ancestors is interactable.
+  static bool InteractableAt(const Object& object);
+  // Whether hit testing sees `object`: no group on it or above it lets presses through.
+  static bool BlocksAt(const Object& object);
+  // Product of the group opacities on `object` and above it, each clamped into 0 … 1.
+  static float AlphaAt(const Object& object);
 
   static void Describe(Binder<PanelGroup>& b) {
     b.Field("alpha", &PanelGroup::alpha)

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -207,6 +208,8 @@ struct Damage {
   const char* name;
   std::string (*make)(const std::string& good);
 };
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 std::string Garbage(const std::string&) {
   std::string g;

@@ -6,7 +6,6 @@
 // members are defined here in the header and the engine needs nothing else linked in.
 #pragma once
 
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>

@@ -1,0 +1,32 @@
+# Lays out the page beside the built game in SITE: the files of SOURCE (web/) copied, and the
+# service worker's cache name set from a hash of everything it caches.
+#   cmake -DSOURCE=<web folder> -DSITE=<site folder> -P web_site.cmake
+foreach(var SOURCE SITE)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "web_site.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+file(GLOB_RECURSE page_files RELATIVE ${SOURCE} ${SOURCE}/*)
+list(REMOVE_ITEM page_files sw.js)
+foreach(f ${page_files})
+  configure_file(${SOURCE}/${f} ${SITE}/${f} COPYONLY)
+endforeach()
+
+set(cached index.html skyhop.js skyhop.wasm skyhop.data ${page_files})
+list(REMOVE_DUPLICATES cached)
+list(SORT cached)
+set(digest_input "")
+set(cache_list "")
+foreach(f ${cached})
+  if(NOT EXISTS ${SITE}/${f})
+    message(FATAL_ERROR "web_site.cmake: ${SITE}/${f} is missing; build skyhop_web first")
+  endif()
+  file(SHA256 ${SITE}/${f} h)
+  string(APPEND digest_input "${f} ${h}\n")
+  string(APPEND cache_list "  './${f}',\n")
+endforeach()
+string(SHA256 version "${digest_input}")
+string(SUBSTRING ${version} 0 16 SKYHOP_CACHE_VERSION)
+set(SKYHOP_CACHE_FILES "${cache_list}")
+configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)

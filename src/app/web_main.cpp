@@ -1,0 +1,136 @@
+// skyhop in a browser: the SDL backend drawing on the page's canvas, the content preloaded
+// into the in-memory file system at /content, progress in the browser's storage, one game
+// frame per animation frame of the browser.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_system.h"
+#include "platform/backend/sdl/sdl_app.h"
+#include "platform/backend/sdl/sdl_mixer.h"
+#include "platform/backend/web/web_dump.h"
+#include "platform/backend/web/web_log_tail.h"
+#include "platform/backend/web/web_page.h"
+#include "platform/content/content_library.h"
+#include "platform/core/engine.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/services/log.h"
+#include "platform/services/random.h"
+#include "platform/services/system_clock.h"
+#include "platform/services/web_pref_store.h"
+
+namespace {
+
+constexpr const char* kContentFolder = "/content";
+
+// Everything the game needs, alive from main() until the page goes away (main returns while
+// the browser keeps calling Frame).
+struct WebGame {
+  sky::Log log;
+  sky::WebLogTail logTail;
+  sky::SystemClock clock;
+  std::unique_ptr<sky::ContentLibrary> content;
+  std::unique_ptr<sky::WebPrefStore> prefs;
+  std::unique_ptr<sky::Random> random;
+  std::unique_ptr<sky::HouseAdService> ads;
+  std::unique_ptr<sky::SdlApp> app;
+  std::unique_ptr<sky::Engine> engine;
+  bool shown = false;
+  bool keepAwake = false;
+  bool saveTrouble = false;
+};
+
+WebGame* game = nullptr;
+
+void Frame(void*) {
+  if (!game->app->Step(*game->engine, game->ads.get())) {
+    emscripten_cancel_main_loop();
+    game->prefs->Flush();
+    return;
+  }
+  if (!game->shown && game->engine->time().frameCount() > 0) {
+    game->shown = true;
+    sky::WebPage::FirstFrameShown();
+  }
+  // The player hears once that progress is not being kept; again only after it recovered.
+  if (game->prefs->failing() != game->saveTrouble) {
+    game->saveTrouble = game->prefs->failing();
+    if (game->saveTrouble)
+      sky::WebPage::ShowNotice("Skyhop cannot save in this browser right now (storage is blocked or full): "
+                               "progress lasts until the page is closed.");
+  }
+  if (game->engine->screen().keepAwake() != game->keepAwake) {
+    game->keepAwake = game->engine->screen().keepAwake();
+    sky::WebPage::SetKeepAwake(game->keepAwake);
+  }
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "skyhop: %s\n", message.c_str());
+  sky::WebPage::ShowFatal(message);
+  return 1;
+}
+
+}  // namespace
+
+// The page's test hook: the state as JSON text (window.skyhopDump() parses it).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skyhop_dump() {
+  static std::string text;
+  if (!game || !game->engine) return "null";
+  text = sky::WebDump::Take(*game->engine, game->prefs->Entries(), game->logTail)
+             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return text.c_str();
+}
+
+// The page is being hidden or closed: what is not yet saved is saved now, as a desktop
+// program saves when it quits.
+extern "C" EMSCRIPTEN_KEEPALIVE void skyhop_flush() {
+  if (game && game->prefs) game->prefs->Flush();
+}
+
+int main() {
+  using namespace sky;
+  game = new WebGame;
+  game->logTail.Attach(game->log);
+  try {
+    game->content = ContentLibrary::Load(kContentFolder);
+  } catch (const ContentError& e) {
+    return Fail(std::string("The game's content did not load:\n") + e.what());
+  }
+  const SceneProto* start = game->content->SceneAt(0);
+  if (!start) return Fail("The game's content has no scenes.");
+
+  game->prefs = std::make_unique<WebPrefStore>(game->log);
+  WebPrefStore::RequestPersistence();
+  game->random = std::make_unique<Random>(static_cast<uint64_t>(game->clock.NowTicks()));
+  std::vector<std::string> problems;
+  game->ads = std::make_unique<HouseAdService>(HouseAdService::ConfigFromSettings(game->content->settings(), &problems));
+  for (const std::string& p : problems) game->log.Write(p);
+
+  // Touches arrive as finger events; made-up mouse clicks from them would be second presses.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(std::string("Cannot start: ") + SDL_GetError());
+  SdlAppConfig config;
+  game->app = std::make_unique<SdlApp>(config, *game->content, game->log);
+  std::string error;
+  if (!game->app->Open(error)) return Fail(error);
+
+  EngineServices services;
+  services.content = game->content.get();
+  services.prefs = game->prefs.get();
+  services.clock = &game->clock;
+  services.ads = game->ads.get();
+  services.log = &game->log;
+  services.random = game->random.get();
+  game->engine = std::make_unique<Engine>(services);
+  game->engine->Use<AudioSystem>().SetMixer(&game->app->mixer());
+  game->engine->LoadSceneNow(start->name);
+
+  // 0 frames a second: the browser's animation frames set the pace.
+  emscripten_set_main_loop_arg(&Frame, nullptr, 0, false);
+  return 0;
+}

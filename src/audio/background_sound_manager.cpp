@@ -1,0 +1,13 @@
+#include "audio/background_sound_manager.h"
+
+namespace sky {
+
+namespace {
+const Registration<BackgroundSoundManager> kRegistration("BackgroundSoundManager");
+}
+
+void BackgroundSoundManager::OnCreate() {
+  if (SoundSource.Live()) SoundSource->PlayOneShot(Sound);
+}
+
+}  // namespace sky

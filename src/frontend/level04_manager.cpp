@@ -1,0 +1,9 @@
+#include "frontend/level04_manager.h"
+
+namespace sky {
+
+namespace {
+const Registration<Level04Manager> kRegistration("Level04Manager");
+}
+
+}  // namespace sky

@@ -1,0 +1,9 @@
+#include "frontend/level08_manager.h"
+
+namespace sky {
+
+namespace {
+const Registration<Level08Manager> kRegistration("Level08Manager");
+}
+
+}  // namespace sky

@@ -1,0 +1,43 @@
+#include "frontend/level_cell.h"
+
+#include "frontend/map_manager.h"
+
+namespace sky {
+
+namespace {
+
+void ShowOnly(const Ref<PanelGroup>& g, bool shown) {
+  if (!g) return;
+  if (shown)
+    g->Show();
+  else
+    g->Hide();
+}
+
+}  // namespace
+
+void LevelCell::OnCreate() { Refresh(); }
+void LevelCell::OnFrame() { Refresh(); }
+
+void LevelCell::Refresh() {
+  MapManager::LevelFlags flags = MapManager::FlagsOf(level_);
+  if (!flags.unlocked) return;
+  const int32_t u = *flags.unlocked, p = *flags.purchased, r = *flags.ready;
+  enum { kLocked, kUnlocked, kReady, kBought } state;
+  if (u == 0 && p == 0)
+    state = kLocked;
+  else if (u == 1 && p == 0 && r == 0)
+    state = kUnlocked;
+  else if (u == 1 && p == 0 && r == 1)
+    state = kReady;
+  else if (u == 1 && p == 1)
+    state = kBought;
+  else
+    return;  // a combination no play can make: leave the cell as it is
+  ShowOnly(LevelLocked, state == kLocked);
+  ShowOnly(LevelUnlocked, state == kUnlocked);
+  ShowOnly(LevelReady, state == kReady);
+  ShowOnly(LevelPurchased, state == kBought);
+}
+
+}  // namespace sky

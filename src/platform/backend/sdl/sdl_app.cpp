@@ -1,0 +1,300 @@
+#include "platform/backend/sdl/sdl_app.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/backend/sdl/sdl_advert_overlay.h"
+#include "platform/backend/sdl/sdl_font.h"
+#include "platform/backend/sdl/sdl_mixer.h"
+#include "platform/backend/sdl/sdl_scene_painter.h"
+#include "platform/backend/sdl/sdl_texture_cache.h"
+#include "platform/content/content_library.h"
+#include "platform/core/engine.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/services/log.h"
+#include "platform/ui/ui_input.h"
+
+namespace sky {
+
+SdlApp::SdlApp(SdlAppConfig config, const ContentLibrary& content, Log& log)
+    : config_(std::move(config)), content_(content), log_(log) {}
+
+SdlApp::~SdlApp() {
+  overlay_.reset();
+  painter_.reset();
+  font_.reset();
+  textures_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlApp::Open(std::string& error) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                             config_.height, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  bool screenshot = !config_.screenshot.empty();
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (screenshot ? 0 : SDL_RENDERER_PRESENTVSYNC);
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  mixer_ = std::make_unique<SdlMixer>(log_);
+  textures_ = std::make_unique<SdlTextureCache>(renderer_, content_, log_);
+  font_ = std::make_unique<SdlFont>(renderer_, log_);
+  std::string fontPath = content_.AssetPath("ttf", "ui_font");
+  if (fontPath.empty()) {
+    auto fonts = content_.AssetNames("ttf");
+    if (!fonts.empty()) fontPath = content_.AssetPath("ttf", fonts.front());
+  }
+  if (fontPath.empty()) log_.Write("No UI font in the content; text will not be drawn");
+  else font_->Load(fontPath);
+  painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);
+  SetIcon();
+  return true;
+}
+
+void SdlApp::SetIcon() {
+  std::string path = content_.AssetPath("png", "char01");
+  if (path.empty()) return;
+  int w = 0, h = 0, comp = 0;
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &comp, 4);
+  if (!px) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
+  stbi_image_free(px);
+}
+
+void SdlApp::SetFullscreen(bool on) {
+  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void SdlApp::PointerToPixels(float& x, float& y) const {
+  // Mouse positions are in window points; drawing is in pixels (they differ on high-DPI).
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  x *= static_cast<float>(pixelW_) / std::max(ww, 1);
+  y *= static_cast<float>(pixelH_) / std::max(wh, 1);
+}
+
+void SdlApp::SetPaused(bool paused, Engine& engine) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  mixer_->SetDevicePaused(paused);
+  if (paused) {
+    engine.Use<UiInput>().ReleaseAll();
+    mouseDown_ = fingerDown_ = false;
+  }
+  lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+void SdlApp::HandleEvent(const SDL_Event& e, Engine& engine) {
+  UiInput& input = engine.Use<UiInput>();
+  bool card = overlay_ && overlay_->active();
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      SetPaused(true, engine);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false, engine);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          SetPaused(true, engine);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          SetPaused(false, engine);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Releases may never arrive now; let go of everything held.
+          input.ReleaseAll();
+          mouseDown_ = fingerDown_ = false;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      bool down = e.type == SDL_KEYDOWN;
+      SDL_Keycode k = e.key.keysym.sym;
+      if (k == SDLK_F11 && down) {
+        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SetFullscreen(!full);
+        break;
+      }
+      Key key = k == SDLK_SPACE ? Key::kSpace : k == SDLK_ESCAPE ? Key::kEscape
+                : (k == SDLK_RETURN || k == SDLK_KP_ENTER) ? Key::kEnter : Key::kOther;
+      if (key == Key::kOther) break;
+      if (card) {
+        if (down) overlay_->Key(key);
+        break;
+      }
+      if (down) input.KeyDown(key);
+      else input.KeyUp(key);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Touches also arrive as made-up mouse clicks; the finger events already carry them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+      PointerToPixels(x, y);
+      bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      if (card) {
+        if (down) overlay_->Tap(x, y, pixelW_, pixelH_);
+        break;
+      }
+      if (down) {
+        mouseDown_ = true;
+        input.PointerDown(x, y, 0);
+      } else if (mouseDown_) {
+        mouseDown_ = false;
+        input.PointerUp(x, y, 0);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || card) break;
+      float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+      PointerToPixels(x, y);
+      input.PointerMove(x, y, 0);
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      // Only the first finger plays; the others are ignored until it lifts.
+      float x = e.tfinger.x * pixelW_, y = e.tfinger.y * pixelH_;
+      if (e.type == SDL_FINGERDOWN) {
+        if (fingerDown_) break;
+        if (card) {
+          overlay_->Tap(x, y, pixelW_, pixelH_);
+          break;
+        }
+        fingerDown_ = true;
+        finger_ = e.tfinger.fingerId;
+        input.PointerDown(x, y, 0);
+      } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
+        if (e.type == SDL_FINGERUP) {
+          fingerDown_ = false;
+          if (!card) input.PointerUp(x, y, 0);
+        } else if (!card) {
+          input.PointerMove(x, y, 0);
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlApp::Draw(Engine& engine) {
+  painter_->Paint(engine, pixelW_, pixelH_);
+  if (overlay_) overlay_->Paint(renderer_, pixelW_, pixelH_);
+}
+
+bool SdlApp::SaveScreenshot(const std::string& path) {
+  std::vector<unsigned char> px(static_cast<size_t>(pixelW_) * pixelH_ * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), pixelW_ * 4) != 0) {
+    log_.Write(std::string("Cannot read the window back: ") + SDL_GetError());
+    return false;
+  }
+  // The picture is opaque whatever the back buffer kept in its alpha.
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  if (!stbi_write_png(path.c_str(), pixelW_, pixelH_, 4, px.data(), pixelW_ * 4)) {
+    log_.Write("Cannot write the screenshot " + path);
+    return false;
+  }
+  return true;
+}
+
+bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
+  if (ads != ads_) {
+    ads_ = ads;
+    overlay_ = ads ? std::make_unique<SdlAdvertOverlay>(*ads, *painter_, *font_) : nullptr;
+  }
+  bool screenshot = !config_.screenshot.empty();
+  SDL_Event e;
+#ifndef __EMSCRIPTEN__
+  // (A browser calls back per animation frame; waiting there would only freeze the page.)
+  if (paused_ && !screenshot) {
+    // Sleep in the event queue rather than spin while nothing is shown.
+    if (SDL_WaitEventTimeout(&e, 200)) HandleEvent(e, engine);
+  }
+#endif
+  while (SDL_PollEvent(&e)) HandleEvent(e, engine);
+  if (quit_) return false;
+  if (paused_ && !screenshot) return true;
+
+  SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_);
+  pixelW_ = std::max(pixelW_, 1);
+  pixelH_ = std::max(pixelH_, 1);
+  engine.screen().SetSize(pixelW_, pixelH_);
+
+  Uint64 now = SDL_GetPerformanceCounter();
+  double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()) : 1.0 / 60;
+  lastCounter_ = now;
+  if (screenshot) dt = 1.0 / 60;  // the same picture on any machine
+  dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+
+  engine.Frame(dt);
+  if (ads) ads->Update(dt);
+  if (engine.screen().keepAwake() != keepAwake_) {
+    keepAwake_ = engine.screen().keepAwake();
+    if (keepAwake_) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+  Draw(engine);
+  ++framesRun_;
+  if (screenshot && framesRun_ >= std::max(1, config_.frames)) {
+    exitStatus_ = SaveScreenshot(config_.screenshot) ? 0 : 1;
+    return false;
+  }
+  SDL_RenderPresent(renderer_);
+#ifndef __EMSCRIPTEN__
+  // (In a browser the animation frames set the pace.)
+  if (!vsync_ && !screenshot) {
+    // Without vsync, keep to about 60 frames a second instead of spinning.
+    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  }
+#endif
+  return true;
+}
+
+int SdlApp::Run(Engine& engine, HouseAdService* ads) {
+  lastCounter_ = 0;
+  while (Step(engine, ads)) {
+  }
+  return exitStatus_;
+}
+
+}  // namespace sky

@@ -1,0 +1,94 @@
+// SdlApp: the game in an SDL window — the window and renderer, the frame loop, input, sound
+// device pausing and screenshots. The program builds the engine and its services and hands
+// them over; the app only runs them.
+//
+// Loop: each pass reads events, then (unless paused) runs one engine frame with the real time
+// since the last one (at most 0.1 s, so a stall never turns into a leap), advances the advert
+// service, draws world, UI and any advert card, and presents (vsync; without it the loop
+// sleeps to about 60 passes a second). While the window is minimised or hidden, or the app is
+// in the background, nothing runs: no frames, no sound; on return the clock restarts from
+// there, so the game does not jump ahead.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace sky {
+
+class ContentLibrary;
+class Engine;
+class HouseAdService;
+class Log;
+class SdlAdvertOverlay;
+class SdlFont;
+class SdlMixer;
+class SdlScenePainter;
+class SdlTextureCache;
+
+struct SdlAppConfig {
+  int width = 450;  // window points; portrait 9:16
+  int height = 800;
+  bool fullscreen = false;
+  std::string title = "Skyhop";
+  // Screenshot mode: run `frames` frames of 1/60 s, save the window as a PNG, quit.
+  std::string screenshot;
+  int frames = 1;
+};
+
+class SdlApp {
+ public:
+  static constexpr double kMaxFrameSeconds = 0.1;
+
+  SdlApp(SdlAppConfig config, const ContentLibrary& content, Log& log);
+  ~SdlApp();
+  SdlApp(const SdlApp&) = delete;
+  SdlApp& operator=(const SdlApp&) = delete;
+
+  // Opens the window and renderer (accelerated with vsync, else software). False, with the
+  // reason in `error`, when no window can be had.
+  bool Open(std::string& error);
+  SdlMixer& mixer() { return *mixer_; }
+
+  // Runs until the window closes (or the screenshot is taken). Returns the exit status.
+  int Run(Engine& engine, HouseAdService* ads);
+  // One pass of the loop; false once the app should quit. For hosts that own the loop.
+  bool Step(Engine& engine, HouseAdService* ads);
+
+  void SetFullscreen(bool on);
+  bool paused() const { return paused_; }
+
+ private:
+  void HandleEvent(const SDL_Event& e, Engine& engine);
+  void SetPaused(bool paused, Engine& engine);
+  void Draw(Engine& engine);
+  bool SaveScreenshot(const std::string& path);
+  void PointerToPixels(float& x, float& y) const;
+  void SetIcon();
+
+  SdlAppConfig config_;
+  const ContentLibrary& content_;
+  Log& log_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool vsync_ = false;
+  std::unique_ptr<SdlMixer> mixer_;
+  std::unique_ptr<SdlTextureCache> textures_;
+  std::unique_ptr<SdlFont> font_;
+  std::unique_ptr<SdlScenePainter> painter_;
+  std::unique_ptr<SdlAdvertOverlay> overlay_;
+  HouseAdService* ads_ = nullptr;
+  int pixelW_ = 1, pixelH_ = 1;
+  bool paused_ = false;
+  bool quit_ = false;
+  bool keepAwake_ = false;
+  bool mouseDown_ = false;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
+  Uint64 lastCounter_ = 0;
+  int framesRun_ = 0;
+  int exitStatus_ = 0;
+};
+
+}  // namespace sky

@@ -1,0 +1,39 @@
+// SdlScenePainter: one frame's picture — the main camera's background colour, the world
+// sprites it sees, then the UI on top, in the orders WorldDraw and UiLayout give.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/render/world_draw.h"
+#include "platform/ui/ui_layout.h"
+
+namespace sky {
+
+class Engine;
+class SdlFont;
+class SdlTextureCache;
+
+class SdlScenePainter {
+ public:
+  SdlScenePainter(SDL_Renderer* renderer, SdlTextureCache& textures, SdlFont& font)
+      : renderer_(renderer), textures_(textures), font_(font) {}
+
+  // Draws into the current render target of `width` × `height` pixels; does not present.
+  void Paint(Engine& engine, int width, int height);
+
+  // Draws a picture (or a flat rectangle when it has none) tinted, showing only the left
+  // `fill` share of it.
+  void DrawPicture(std::string_view sprite, const ScreenRect& rect, Color color, float fill = 1, bool flipX = false,
+                   bool flipY = false);
+
+ private:
+  SDL_Renderer* renderer_;
+  SdlTextureCache& textures_;
+  SdlFont& font_;
+  std::vector<SpriteDrawItem> sprites_;
+  std::vector<UiDrawItem> ui_;
+};
+
+}  // namespace sky

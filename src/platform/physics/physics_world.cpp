@@ -1,0 +1,333 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <box2d/box2d.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/content/content_library.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigid_body_2d.h"
+#include "platform/services/log.h"
+
+namespace sky {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Frame times that are a whole number of steps but for rounding still count that many steps.
+constexpr double kStepSlack = 1e-6;
+// Removing a fixture walks its body's fixture list, so shared bodies stay small.
+constexpr int kStaticBucketSize = 64;
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Object* OwnerOf(b2Body* b) { return reinterpret_cast<Object*>(b->GetUserData().pointer); }
+
+bool FiniteNumber(const nlohmann::json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+
+}  // namespace
+
+// One contact that began or ended during a step, kept until the step is over.
+struct PhysicsWorld::Pending {
+  enum class Kind : uint8_t { Overlap, ContactBegin, ContactEnd };
+  Kind kind;
+  Collider* a;
+  Collider* b;
+  std::shared_ptr<const LifeToken> lifeA;
+  std::shared_ptr<const LifeToken> lifeB;
+  Vec2 normal;  // from a towards b
+};
+
+// Records during Step only; Box2D also reports contacts it drops while bodies are switched
+// off or removed, and those end silently.
+class PhysicsWorld::Listener : public b2ContactListener {
+ public:
+  explicit Listener(PhysicsWorld& world) : world_(world) {}
+
+  void BeginContact(b2Contact* contact) override { Record(contact, true); }
+  void EndContact(b2Contact* contact) override { Record(contact, false); }
+
+ private:
+  void Record(b2Contact* contact, bool begin) {
+    if (!world_.recording_) return;
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    Collider* a = ColliderOf(fa);
+    Collider* b = ColliderOf(fb);
+    if (!a || !b) return;
+    bool overlap = fa->IsSensor() || fb->IsSensor();
+    if (overlap && !begin) return;
+    if (begin && world_.TakeCarried(a, b)) return;  // already reported before a rebuild
+    b2WorldManifold m;
+    m.normal.SetZero();
+    if (contact->GetManifold()->pointCount > 0) contact->GetWorldManifold(&m);
+    Pending::Kind kind = overlap ? Pending::Kind::Overlap
+                         : begin ? Pending::Kind::ContactBegin
+                                 : Pending::Kind::ContactEnd;
+    world_.pending_.push_back({kind, a, b, a->life(), b->life(), {m.normal.x, m.normal.y}});
+  }
+
+  PhysicsWorld& world_;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine), settings_(ReadSettings(engine.content().settings(), engine.log())) {
+  world_ = std::make_unique<b2World>(b2Vec2(settings_.gravity.x, settings_.gravity.y));
+  world_->SetAllowSleeping(false);
+  listener_ = std::make_unique<Listener>(*this);
+  world_->SetContactListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() { world_->SetContactListener(nullptr); }
+
+PhysicsWorld::Settings PhysicsWorld::ReadSettings(const nlohmann::json& project, Log& log) {
+  Settings s;
+  if (!project.is_object()) return s;
+  auto it = project.find("physics");
+  if (it == project.end()) return s;
+  const nlohmann::json& p = *it;
+  if (!p.is_object()) {
+    log.Write("settings: \"physics\" must be an object; using the default physics settings");
+    return s;
+  }
+  if (auto g = p.find("gravity"); g != p.end()) {
+    bool ok = g->is_array() && g->size() == 2 && FiniteNumber((*g)[0]) && FiniteNumber((*g)[1]);
+    Vec2 v = ok ? Vec2{(*g)[0].get<float>(), (*g)[1].get<float>()} : Vec2{};
+    if (ok && std::isfinite(v.x) && std::isfinite(v.y))
+      s.gravity = v;
+    else
+      log.Write("settings: physics.gravity must be [x, y]; using [0, -9.81]");
+  }
+  if (auto f = p.find("fixedStep"); f != p.end()) {
+    if (FiniteNumber(*f) && f->get<double>() >= 0.001 && f->get<double>() <= 0.1)
+      s.fixedStep = f->get<double>();
+    else
+      log.Write("settings: physics.fixedStep must be between 0.001 and 0.1 seconds; using 1/60");
+  }
+  if (auto m = p.find("maxStepsPerFrame"); m != p.end()) {
+    if (m->is_number_integer() && m->get<int64_t>() >= 1 && m->get<int64_t>() <= 64)
+      s.maxStepsPerFrame = static_cast<int>(m->get<int64_t>());
+    else
+      log.Write("settings: physics.maxStepsPerFrame must be a whole number from 1 to 64; using 8");
+  }
+  return s;
+}
+
+void PhysicsWorld::Simulate(Engine& engine, double dt) {
+  stepsLastFrame_ = 0;
+  if (!(dt > 0) || !std::isfinite(dt)) return;
+  const double step = settings_.fixedStep;
+  accumulator_ += dt;
+  while (accumulator_ + step * kStepSlack >= step) {
+    if (stepsLastFrame_ == settings_.maxStepsPerFrame) {
+      accumulator_ = 0;  // the rest of a long frame is dropped
+      break;
+    }
+    accumulator_ = std::max(0.0, accumulator_ - step);
+    Step(engine);
+    ++stepsLastFrame_;
+  }
+}
+
+void PhysicsWorld::Step(Engine& engine) {
+  RebuildOrphans();
+  if (engine.destructionPending()) SwitchOffDoomed();
+  PushMoved(engine);
+  recording_ = true;
+  world_->Step(static_cast<float>(settings_.fixedStep), kVelocityIterations, kPositionIterations);
+  recording_ = false;
+  SettleCarried();
+  PullBack();
+  Dispatch();
+  ++stepCount_;
+}
+
+void PhysicsWorld::RebuildOrphans() {
+  if (orphans_.empty()) return;
+  auto orphans = std::move(orphans_);
+  orphans_.clear();
+  for (auto& [collider, life] : orphans)
+    if (life->alive) collider->Build();
+}
+
+void PhysicsWorld::SwitchOffDoomed() {
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    Object* owner = OwnerOf(b);  // none for a shared static body
+    if (owner && owner->pendingDestroy()) {
+      if (b->IsEnabled()) b->SetEnabled(false);
+      continue;
+    }
+    // Parts of a body that stays, whose objects go.
+    for (b2Fixture* f = b->GetFixtureList(); f;) {
+      b2Fixture* next = f->GetNext();
+      Collider* c = ColliderOf(f);
+      if (&c->object() != owner && c->object().pendingDestroy()) c->Release();
+      f = next;
+    }
+  }
+}
+
+void PhysicsWorld::SettleCarried() {
+  if (carried_.empty()) return;
+  for (const Touch& t : carried_) {
+    // No begin came: the rebuilt shapes no longer touch. Overlaps end without an event.
+    if (t.overlap || !t.lifeA->alive || !t.lifeB->alive || !t.a->fixture_ || !t.b->fixture_) continue;
+    pending_.push_back({Pending::Kind::ContactEnd, t.a, t.b, t.lifeA, t.lifeB, {}});
+  }
+  carried_.clear();
+}
+
+void PhysicsWorld::PushMoved(Engine& engine) {
+  for (Object* root : engine.TakeMovedObjects()) {
+    if (root->pendingDestroy()) continue;
+    walk_.assign(1, root);
+    while (!walk_.empty()) {
+      Object* o = walk_.back();
+      walk_.pop_back();
+      // Index loop: a rebuild never adds components, but stay safe against it.
+      for (size_t i = 0; i < o->components().size(); ++i) {
+        Component* c = o->components()[i].get();
+        if (auto* rb = dynamic_cast<RigidBody2D*>(c))
+          rb->PushFromTransform();
+        else if (auto* col = dynamic_cast<Collider*>(c))
+          col->PushFromTransform();
+      }
+      for (Transform* t : o->transform().children()) walk_.push_back(&t->object());
+    }
+  }
+}
+
+void PhysicsWorld::PullBack() {
+  if (movers_.empty()) return;
+  // Parents first: writing a parent moves its children's world positions along.
+  pullOrder_.clear();
+  for (RigidBody2D* rb : movers_) {
+    if (!rb->body_->IsEnabled() || rb->object().pendingDestroy()) continue;
+    int depth = 0;
+    for (const Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
+    pullOrder_.emplace_back(depth, rb);
+  }
+  if (pullOrder_.size() > 1)
+    std::stable_sort(pullOrder_.begin(), pullOrder_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto& [depth, rb] : pullOrder_) rb->PullToTransform();
+}
+
+namespace {
+
+using Hook = void (*)(Component&, Collider& self, Collider& other, Vec2 normal);
+
+void OverlapHook(Component& c, Collider&, Collider& other, Vec2) { c.OnOverlapBegin(other); }
+
+void ContactBeginHook(Component& c, Collider& self, Collider& other, Vec2 normal) {
+  Collision collision{self, other, normal};
+  c.OnContactBegin(collision);
+}
+
+void ContactEndHook(Component& c, Collider& self, Collider& other, Vec2 normal) {
+  Collision collision{self, other, normal};
+  c.OnContactEnd(collision);
+}
+
+// Every component of `receiver` while it stays active and both colliders still exist.
+void DeliverTo(Object& receiver, Hook hook, Collider& self, Collider& other, Vec2 normal,
+               const LifeToken& selfLife, const LifeToken& otherLife) {
+  // Components added by a handler did not exist when the contact happened.
+  const size_t count = receiver.components().size();
+  auto receiverLife = receiver.life();
+  for (size_t i = 0; i < count; ++i) {
+    if (!selfLife.alive || !otherLife.alive || !receiverLife->alive || !receiver.activeInHierarchy()) return;
+    hook(*receiver.components()[i], self, other, normal);
+  }
+}
+
+void DeliverSide(Hook hook, Collider& self, Collider& other, Vec2 normal, const LifeToken& selfLife,
+                 const LifeToken& otherLife) {
+  Object& own = self.object();
+  DeliverTo(own, hook, self, other, normal, selfLife, otherLife);
+  if (!selfLife.alive || !otherLife.alive) return;
+  RigidBody2D* body = self.attachedBody();
+  if (body && &body->object() != &own)
+    DeliverTo(body->object(), hook, self, other, normal, selfLife, otherLife);
+}
+
+}  // namespace
+
+void PhysicsWorld::Dispatch() {
+  if (pending_.empty()) return;
+  std::vector<Pending> batch;
+  batch.swap(pending_);
+  for (const Pending& e : batch) {
+    Hook hook = e.kind == Pending::Kind::Overlap        ? OverlapHook
+                : e.kind == Pending::Kind::ContactBegin ? ContactBeginHook
+                                                        : ContactEndHook;
+    if (!e.lifeA->alive || !e.lifeB->alive) continue;
+    DeliverSide(hook, *e.a, *e.b, e.normal, *e.lifeA, *e.lifeB);
+    if (!e.lifeA->alive || !e.lifeB->alive) continue;
+    DeliverSide(hook, *e.b, *e.a, e.normal * -1.0f, *e.lifeB, *e.lifeA);
+  }
+  // Keep the buffer's capacity for the next step.
+  batch.clear();
+  if (pending_.empty()) pending_.swap(batch);
+}
+
+int PhysicsWorld::TakeStaticSlot() {
+  if (openBuckets_.empty()) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    buckets_.push_back({world_->CreateBody(&def), 0});
+    openBuckets_.push_back(static_cast<int>(buckets_.size()) - 1);
+  }
+  int slot = openBuckets_.back();
+  if (++buckets_[static_cast<size_t>(slot)].used == kStaticBucketSize) openBuckets_.pop_back();
+  return slot;
+}
+
+void PhysicsWorld::GiveStaticSlot(int slot) {
+  if (buckets_[static_cast<size_t>(slot)].used-- == kStaticBucketSize) openBuckets_.push_back(slot);
+}
+
+void PhysicsWorld::CarryContact(const Touch& touch) { carried_.push_back(touch); }
+
+bool PhysicsWorld::TakeCarried(const Collider* a, const Collider* b) {
+  for (size_t i = 0; i < carried_.size(); ++i) {
+    const Touch& t = carried_[i];
+    if (t.lifeA->alive && t.lifeB->alive && ((t.a == a && t.b == b) || (t.a == b && t.b == a))) {
+      carried_.erase(carried_.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+void PhysicsWorld::AddMover(RigidBody2D& body) { movers_.push_back(&body); }
+
+void PhysicsWorld::RemoveMover(RigidBody2D& body) {
+  movers_.erase(std::remove(movers_.begin(), movers_.end(), &body), movers_.end());
+}
+
+void PhysicsWorld::QueueRebuild(Collider& collider) { orphans_.emplace_back(&collider, collider.life()); }
+
+void PhysicsWorld::ForgetRebuild(Collider& collider) {
+  orphans_.erase(std::remove_if(orphans_.begin(), orphans_.end(),
+                                [&](const auto& o) { return o.first == &collider; }),
+                 orphans_.end());
+}
+
+Vec2 PhysicsWorld::SafePosition(const Object& object, Vec3 p) {
+  if (std::isfinite(p.x) && std::isfinite(p.y)) return {p.x, p.y};
+  if (!warnedPosition_) {
+    warnedPosition_ = true;
+    engine_.log().Write("physics: '" + object.name() + "' has a position that is not a number; its body stays at 0, 0");
+  }
+  return {};
+}
+
+}  // namespace sky

@@ -1,0 +1,50 @@
+#include "platform/render/world_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace sky {
+
+std::vector<SpriteDrawItem> WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h) {
+  std::vector<SpriteDrawItem> out;
+  Collect(engine, camera, w, h, out);
+  return out;
+}
+
+void WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h, std::vector<SpriteDrawItem>& out) {
+  out.clear();
+  const WorldRect view = camera.VisibleRect(w, h);
+  const float ppu = camera.PixelsPerUnit(w, h);
+  for (SpriteRenderer* r : engine.FindComponents<SpriteRenderer>()) {
+    if (!r->visible) continue;
+    const float opacity = r->color.a > 0 ? std::fmin(r->color.a, 1.0f) : 0.0f;
+    if (!(opacity > 0)) continue;
+    const Vec3 scale = r->transform().lossyScale();
+    const float sx = r->size.x * scale.x, sy = r->size.y * scale.y;
+    const float ww = std::fabs(sx), wh = std::fabs(sy);
+    if (!(ww > 0) || !(wh > 0)) continue;
+    const Vec3 p = r->transform().position();
+    const WorldRect area{p.x - ww / 2, p.y - wh / 2, p.x + ww / 2, p.y + wh / 2};
+    if (!view.Overlaps(area)) continue;
+    const Vec2 topLeft = camera.WorldToScreen({area.xMin, area.yMax, 0}, w, h);
+    SpriteDrawItem& item = out.emplace_back();
+    item.object = &r->object();
+    item.sprite = r->sprite.name;
+    item.rect = {topLeft.x, topLeft.y, ww * ppu, wh * ppu};
+    item.color = r->color;
+    item.color.a = opacity;
+    item.opacity = opacity;
+    item.flipX = sx < 0;
+    item.flipY = sy < 0;
+    item.order = r->order;
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const SpriteDrawItem& a, const SpriteDrawItem& b) { return a.order < b.order; });
+}
+
+}  // namespace sky

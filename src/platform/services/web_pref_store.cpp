@@ -1,0 +1,195 @@
+#ifdef __EMSCRIPTEN__
+
+#include "platform/services/web_pref_store.h"
+
+#include <emscripten.h>
+
+#include <vector>
+
+#include "platform/services/pref_blob.h"
+
+namespace {
+
+// Status codes shared with the JavaScript below.
+constexpr int kAbsent = -1;
+constexpr int kBlocked = -2;
+constexpr int kStored = 0;
+constexpr int kFull = 1;
+
+}  // namespace
+
+// The byte length of the stored text plus its terminator (copied into `buf` when it fits),
+// kAbsent when nothing is stored under `key`, kBlocked when the page may not read storage.
+EM_JS(int, skyhop_storage_get, (const char* key, char* buf, int cap), {
+  var text;
+  try {
+    text = globalThis.localStorage.getItem(UTF8ToString(key));
+  } catch (e) {
+    return -2;
+  }
+  if (text === null) return -1;
+  var need = lengthBytesUTF8(text) + 1;
+  if (need <= cap) stringToUTF8(text, buf, cap);
+  return need;
+});
+
+// kStored once the browser holds the value; kFull when over quota; kBlocked otherwise.
+EM_JS(int, skyhop_storage_set, (const char* key, const char* value), {
+  try {
+    globalThis.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    return 0;
+  } catch (e) {
+    var full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22);
+    return full ? 1 : -2;
+  }
+});
+
+EM_JS(void, skyhop_storage_persist, (), {
+  try {
+    if (!globalThis.navigator || !navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persist().then(function(granted) {
+      console.log(granted ? 'Skyhop: storage is persistent' : 'Skyhop: storage may be cleared under pressure');
+    }, function() {});
+  } catch (e) {
+  }
+});
+
+namespace sky {
+
+namespace {
+
+// kAbsent, kBlocked, or kStored with the text in `out`.
+int ReadStorage(const std::string& key, std::string& out) {
+  std::vector<char> buf(4096);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int need = skyhop_storage_get(key.c_str(), buf.data(), static_cast<int>(buf.size()));
+    if (need < 0) return need;
+    if (static_cast<size_t>(need) <= buf.size()) {
+      out.assign(buf.data(), static_cast<size_t>(need) - 1);
+      return kStored;
+    }
+    buf.resize(static_cast<size_t>(need));
+  }
+  return kBlocked;  // the value kept growing under us: treat as unreadable
+}
+
+}  // namespace
+
+WebPrefStore::WebPrefStore(Log& log, std::string storageKey) : log_(log), storageKey_(std::move(storageKey)) { Load(); }
+
+void WebPrefStore::RequestPersistence() { skyhop_storage_persist(); }
+
+void WebPrefStore::Load() {
+  std::string text;
+  int status = ReadStorage(storageKey_, text);
+  if (status == kAbsent) return;
+  if (status == kBlocked) {
+    readable_ = false;
+    failing_ = true;
+    log_.Write("Browser storage is blocked: progress is kept for this session only");
+    return;
+  }
+  std::string error;
+  if (!PrefBlob::Decode(text, values_, error)) {
+    damagedText_ = std::move(text);
+    log_.Write(error + "; the damaged copy is kept aside and " + std::to_string(values_.size()) + " readable values are used");
+    if (!SetAsideDamaged()) log_.Write("The damaged saved progress could not be kept aside yet; it will not be overwritten");
+  }
+}
+
+bool WebPrefStore::Reload() {
+  // Storage that could not be read at start may hold progress from earlier visits: it is
+  // read now and this session's writes go on top, so none of it is lost by the next write.
+  std::string text;
+  int status = ReadStorage(storageKey_, text);
+  if (status == kBlocked) return false;
+  readable_ = true;
+  if (status == kAbsent) return true;
+  std::map<std::string, Value> stored;
+  std::string error;
+  if (!PrefBlob::Decode(text, stored, error)) {
+    damagedText_ = std::move(text);
+    log_.Write(error + "; the damaged copy is kept aside");
+  }
+  for (auto& [key, value] : stored) values_.emplace(key, std::move(value));
+  dirty_ = true;
+  return true;
+}
+
+bool WebPrefStore::SetAsideDamaged() {
+  if (damagedText_.empty()) return true;
+  for (int n = 1; n <= 1000; ++n) {
+    std::string name = storageKey_ + ".damaged-" + std::to_string(n);
+    std::string existing;
+    int status = ReadStorage(name, existing);
+    if (status == kBlocked) return false;
+    if (status == kStored) {
+      if (existing == damagedText_) break;  // already kept by an earlier run
+      continue;
+    }
+    if (skyhop_storage_set(name.c_str(), damagedText_.c_str()) != kStored) return false;
+    log_.Write("Damaged saved progress kept as " + name);
+    break;
+  }
+  damagedText_.clear();
+  // What is stored now is damaged; the next flush must replace it even without new writes.
+  dirty_ = true;
+  return true;
+}
+
+bool WebPrefStore::Has(const std::string& key) const { return values_.count(key) != 0; }
+
+int32_t WebPrefStore::ReadInt(const std::string& key, int32_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const int32_t* v = std::get_if<int32_t>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::string WebPrefStore::ReadText(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return {};
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string{};
+}
+
+void WebPrefStore::WriteInt(const std::string& key, int32_t value) { Store(key, value); }
+void WebPrefStore::WriteText(const std::string& key, const std::string& text) { Store(key, text); }
+
+void WebPrefStore::Store(const std::string& key, Value value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_[key] = std::move(value);
+  dirty_ = true;
+}
+
+void WebPrefStore::NoteFailure(const std::string& what) {
+  if (!failing_) log_.Write(what + "; progress is kept in memory and saving is retried at the next change");
+  failing_ = true;
+}
+
+bool WebPrefStore::Flush() {
+  if (!dirty_ && !failing_) return true;
+  if (!readable_ && !Reload()) {
+    NoteFailure("Browser storage is blocked: cannot save progress");
+    return false;
+  }
+  if (!SetAsideDamaged()) {
+    NoteFailure("Cannot keep the damaged saved progress aside, so it is not overwritten");
+    return false;
+  }
+  std::string blob = PrefBlob::Encode(values_);
+  int status = skyhop_storage_set(storageKey_.c_str(), blob.c_str());
+  if (status != kStored) {
+    NoteFailure(status == kFull ? "Browser storage is full: cannot save progress" : "Browser storage is blocked: cannot save progress");
+    return false;
+  }
+  if (failing_) log_.Write("Progress is saved to browser storage again");
+  failing_ = false;
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace sky
+
+#endif  // __EMSCRIPTEN__

@@ -1,0 +1,36 @@
+#include "platform/ui/key.h"
+
+#include <string>
+
+namespace sky {
+
+std::string_view KeyName(Key key) {
+  switch (key) {
+    case Key::kSpace: return "space";
+    case Key::kEscape: return "escape";
+    case Key::kEnter: return "enter";
+    case Key::kOther: break;
+  }
+  return "other";
+}
+
+bool KeyFromName(std::string_view name, Key& key) {
+  for (Key k : {Key::kSpace, Key::kEscape, Key::kEnter})
+    if (KeyName(k) == name) {
+      key = k;
+      return true;
+    }
+  return false;
+}
+
+void FieldCodec<Key>::Validate(const json& j, ValidateContext& ctx) {
+  Key k;
+  if (!j.is_string() || !KeyFromName(j.get<std::string>(), k))
+    ctx.Fail("expected a key: \"space\", \"escape\" or \"enter\"");
+}
+
+void FieldCodec<Key>::Read(const json& j, Key& v, const ResolveContext&) {
+  if (!j.is_string() || !KeyFromName(j.get<std::string>(), v)) v = Key::kOther;
+}
+
+}  // namespace sky

@@ -1,0 +1,7 @@
+#include "platform/ui/key_binding.h"
+
+namespace sky {
+namespace {
+const Registration<KeyBinding> kRegistration("KeyBinding");
+}
+}  // namespace sky

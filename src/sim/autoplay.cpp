@@ -1,0 +1,433 @@
+#include "sim/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frontend/purchase_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body_2d.h"
+#include "platform/services/log.h"
+#include "platform/services/pref_store.h"
+#include "platform/ui/ui_input.h"
+#include "progress/score_manager.h"
+#include "run/death_controller.h"
+#include "run/platform_movement.h"
+#include "run/platform_speed.h"
+#include "run/player_jump_script.h"
+#include "sim/sim_options.h"
+#include "sim/sim_process.h"
+
+namespace sky {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kMaxHoldFrames = 70;       // past both caps of the charge
+constexpr int kMaxFlightSteps = 240;     // four seconds in the air is a miss
+constexpr int kMaxDelayFrames = 180;     // how long the bot will wait for a moving target
+constexpr int kDelayStride = 6;
+constexpr int kStillFramesBeforeJump = 8;
+constexpr int kStuckFrames = 150;        // standing with a jump still open: give up on it
+constexpr int kLandingWaitFrames = 300;
+constexpr float kStill = 0.2f;           // world units per second
+constexpr float kAimNoiseFrames = 8.0f;  // hold-time spread at skill 0
+
+std::string LevelScene(int level) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Level%02d", level);
+  return name;
+}
+
+struct Box {
+  float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  float cx() const { return (xMin + xMax) / 2; }
+  Box Moved(Vec3 d) const { return {xMin + d.x, yMin + d.y, xMax + d.x, yMax + d.y}; }
+};
+
+const BoxCollider2D* FindBox(const Object& o, bool trigger) {
+  for (auto& c : o.components())
+    if (auto* box = dynamic_cast<const BoxCollider2D*>(c.get()); box && box->isTrigger == trigger) return box;
+  return nullptr;
+}
+
+Box WorldBox(const BoxCollider2D& c) {
+  const Vec3 p = c.object().transform().position();
+  const Vec3 s = c.object().transform().lossyScale();
+  const float cx = p.x + c.offset.x * s.x, cy = p.y + c.offset.y * s.y;
+  const float hw = std::fabs(c.size.x * s.x) / 2, hh = std::fabs(c.size.y * s.y) / 2;
+  return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
+// Where a platform part will be: its world offset after m more frames of its own movement.
+class Forecast {
+ public:
+  Forecast(const Object& part, const Engine& engine) {
+    now_ = engine.time().time();
+    for (const Transform* t = &part.transform(); t; t = t->parent()) {
+      const Object& o = t->object();
+      if (auto* bob = o.GetComponent<PlatformSpeed>(); bob && bob->begun()) {
+        bob_ = bob;
+        bobStart_ = o.transform().position().y;
+        return;
+      }
+    }
+    for (auto* m : engine.FindComponents<PlatformMovement>()) {
+      const Object* moving = m->childTransform.Get();
+      if (moving && m->begun() && (moving == &part || part.transform().IsDescendantOf(moving->transform()))) {
+        shuttle_ = m;
+        return;
+      }
+    }
+  }
+
+  bool moves() const { return bob_ || shuttle_; }
+
+  Vec3 OffsetAfter(int frames) {
+    if (bob_) {
+      const float length = bob_->max - bob_->min;
+      if (!(length > 0)) return {};
+      const double phase = (now_ + frames * kFrame) * bob_->speed;
+      const float h = PingPong(static_cast<float>(std::fmod(phase, 2.0 * length)), length);
+      return {0, bob_->min + h - bobStart_, 0};
+    }
+    if (shuttle_) {
+      const Object* moving = shuttle_->childTransform.Get();
+      if (!moving) return {};
+      if (path_.empty()) {
+        Vec3 local = moving->transform().localPosition();
+        Vec3 next = shuttle_->nextPos;
+        path_.push_back({});
+        const Vec3 start = local;
+        const float step = shuttle_->speed * static_cast<float>(kFrame);
+        for (int i = 0; i < kMaxHoldFrames + kMaxFlightSteps + kMaxDelayFrames + 2; ++i) {
+          local = MoveTowards(local, next, step);
+          if (Distance(local, next) <= PlatformMovement::kArrival) next = next == shuttle_->posA ? shuttle_->posB : shuttle_->posA;
+          path_.push_back(local - start);
+        }
+      }
+      return path_[static_cast<size_t>(std::clamp(frames, 0, static_cast<int>(path_.size()) - 1))];
+    }
+    return {};
+  }
+
+ private:
+  double now_ = 0;
+  const PlatformSpeed* bob_ = nullptr;
+  float bobStart_ = 0;
+  const PlatformMovement* shuttle_ = nullptr;
+  std::vector<Vec3> path_;
+};
+
+struct Plan {
+  int delay = 0;
+  int hold = 0;
+  float error = std::numeric_limits<float>::infinity();  // landing x minus the target's centre
+  bool lands = false;
+};
+
+class Bot {
+ public:
+  Bot(SimProcess& process, const AutoplaySettings& settings, std::mt19937_64& aim)
+      : process_(process), engine_(process.engine()), settings_(settings), aim_(aim) {}
+
+  AutoplayRun Play(int runNumber) {
+    AutoplayRun result;
+    result.run = runNumber;
+    result.level = settings_.level;
+
+    PurchaseManager::currentLevel = settings_.level;
+    engine_.prefs().WriteInt("CurrentLevel", settings_.level);
+    engine_.prefs().Flush();
+    engine_.LoadSceneNow(LevelScene(settings_.level));
+    button_ = engine_.Find("Jump Button");
+    if (ScoreManager::instance.Live()) result.goal = ScoreManager::instance->goalToUnlock;
+
+    if (!button_ || !PlayerJumpScript::instance.Live()) {
+      result.end = "dead";
+    } else {
+      result.end = Loop();
+    }
+    result.frames = frames_;
+    result.score = Score();
+    result.coins = coinLandings_;
+    process_.log().TakeCaptured();
+    return result;
+  }
+
+ private:
+  enum class Outcome { kGoOn, kEnded };
+
+  // One frame; notes how the run ended when it did.
+  Outcome Step() {
+    NoteChaser();
+    const int scoreBefore = Score();
+    const size_t logBefore = process_.log().captured().size();
+    process_.Frame(kFrame);
+    ++frames_;
+    // A scoring landing that picked up a coin says so in the log; achievement payouts, which
+    // also raise the balance, do not count as coins collected on the course.
+    if (Score() > scoreBefore) {
+      const auto& lines = process_.log().captured();
+      if (std::find(lines.begin() + static_cast<std::ptrdiff_t>(logBefore), lines.end(), "coin picked up") != lines.end())
+        ++coinLandings_;
+    }
+    if (frames_ % 600 == 0) process_.log().TakeCaptured();
+    if (!PlayerJumpScript::instance.Live()) {
+      end_ = chaserClose_ ? "chaser" : "dead";
+      return Outcome::kEnded;
+    }
+    if (settings_.stopAtScore > 0 && ScoreManager::instance.Live() &&
+        ScoreManager::instance->score >= settings_.stopAtScore) {
+      end_ = "goal";
+      return Outcome::kEnded;
+    }
+    if (frames_ >= static_cast<uint64_t>(settings_.frameLimit)) {
+      end_ = "timeout";
+      return Outcome::kEnded;
+    }
+    return Outcome::kGoOn;
+  }
+
+  static int Score() { return ScoreManager::instance.Live() ? ScoreManager::instance->score : 0; }
+
+  void NoteChaser() {
+    chaserClose_ = false;
+    PlayerJumpScript* player = PlayerJumpScript::instance.Get();
+    DeathController* chaser = engine_.FindComponent<DeathController>();
+    if (!player || !chaser || !DeathController::stressOn) return;
+    chaserClose_ = Distance(player->transform().position(), chaser->transform().position()) < 3.0f;
+  }
+
+  std::string Loop() {
+    int still = 0;
+    int stuck = 0;
+    while (true) {
+      PlayerJumpScript& player = *PlayerJumpScript::instance.Get();
+      RigidBody2D* body = player.myBody.Get();
+      const Vec2 v = body ? body->velocity() : Vec2{};
+      still = std::fabs(v.x) < kStill && std::fabs(v.y) < kStill ? still + 1 : 0;
+      stuck = player.didJump && still > 0 ? stuck + 1 : 0;
+      const bool ready = !PlayerJumpScript::disableJumpButton && still >= kStillFramesBeforeJump &&
+                         (!player.didJump || stuck >= kStuckFrames);
+      if (ready) {
+        std::optional<Plan> plan = MakePlan(player);
+        if (plan && plan->delay > 0) {
+          for (int i = 0; i < plan->delay; ++i)
+            if (Step() == Outcome::kEnded) return end_;
+          continue;  // look again: the course may have changed while waiting
+        }
+        if (plan) {
+          if (Jump(Noisy(plan->hold)) == Outcome::kEnded) return end_;
+          still = 0;
+          stuck = 0;
+          continue;
+        }
+      }
+      if (Step() == Outcome::kEnded) return end_;
+    }
+  }
+
+  int Noisy(int hold) {
+    const double spread = (1.0 - std::clamp(settings_.skill, 0.0, 1.0)) * kAimNoiseFrames;
+    if (spread <= 0) return hold;
+    std::normal_distribution<double> noise(0.0, spread);
+    return std::clamp(hold + static_cast<int>(std::lround(noise(aim_))), 1, kMaxHoldFrames);
+  }
+
+  // Holds the button for `hold` charging frames, lets go, and waits for the landing.
+  Outcome Jump(int hold) {
+    UiInput& input = engine_.Use<UiInput>();
+    input.PressObject(*button_);
+    for (int i = 0; i < hold; ++i)
+      if (Step() == Outcome::kEnded) return Outcome::kEnded;
+    input.ReleaseObject(*button_);
+    for (int i = 0; i < kLandingWaitFrames; ++i) {
+      if (Step() == Outcome::kEnded) return Outcome::kEnded;
+      if (!PlayerJumpScript::instance->didJump) break;
+    }
+    return Outcome::kGoOn;
+  }
+
+  // The nearest landing area ahead of the character.
+  const Object* NextTarget(const Box& me) const {
+    const Object* best = nullptr;
+    float bestX = std::numeric_limits<float>::infinity();
+    for (Object* o : engine_.FindAllWithTag("Platform")) {
+      const BoxCollider2D* solid = FindBox(*o, false);
+      if (!FindBox(*o, true) || !solid) continue;
+      const Box b = WorldBox(*solid);
+      // Ahead: its centre past the character's right side; the one under the feet is not a target.
+      const bool underFeet = b.xMin <= me.xMax && me.xMin <= b.xMax && std::fabs(me.yMin - b.yMax) < 0.1f;
+      if (b.cx() <= me.cx() + 0.2f || underFeet) continue;
+      if (b.cx() < bestX) {
+        bestX = b.cx();
+        best = o;
+      }
+    }
+    return best;
+  }
+
+  // A solid part of the course and how it will move.
+  struct Solid {
+    Box box;
+    Forecast motion;
+    bool target = false;
+  };
+
+  std::optional<Plan> MakePlan(PlayerJumpScript& player) {
+    const Object& character = player.object();
+    const BoxCollider2D* mine = FindBox(character, false);
+    RigidBody2D* body = player.myBody.Get();
+    const PhysicsWorld* physics = engine_.FindSystem<PhysicsWorld>();
+    if (!mine || !body || !physics) return std::nullopt;
+    const Box me = WorldBox(*mine);
+    const Object* target = NextTarget(me);
+    if (!target) {
+      Trace("no target");
+      return std::nullopt;
+    }
+
+    // Everything the flight could bump into, the target first.
+    std::vector<Solid> solids;
+    solids.push_back({WorldBox(*FindBox(*target, false)), Forecast(*target, engine_), true});
+    for (Object* o : engine_.FindAllWithTag("Platform")) {
+      const BoxCollider2D* solid = o == target ? nullptr : FindBox(*o, false);
+      if (!solid) continue;
+      const Box b = WorldBox(*solid);
+      if (b.xMax > me.xMin - 1 && b.xMin < me.xMax + 12) solids.push_back({b, Forecast(*o, engine_), false});
+    }
+    const Transform* carrier = character.transform().parent();
+    std::optional<Forecast> startMotion;
+    if (carrier) startMotion.emplace(carrier->object(), engine_);
+
+    const float gravity = physics->settings().gravity.y * body->gravityScale;
+    const float damping = body->linearDamping;
+    const Box& goal = solids.front().box;
+    const float halfWidth = (goal.xMax - goal.xMin) / 2;
+    bool canWait = startMotion && startMotion->moves();
+    for (Solid& s : solids) canWait = canWait || s.motion.moves();
+
+    Plan best;
+    for (int delay = 0; delay <= (canWait ? kMaxDelayFrames : 0); delay += kDelayStride) {
+      for (int hold = 1; hold <= kMaxHoldFrames; ++hold) {
+        const Vec3 startShift = startMotion ? startMotion->OffsetAfter(delay + hold) : Vec3{};
+        std::optional<float> error =
+            Fly(me.Moved(startShift), Launch(player, hold), gravity, damping, solids, delay + hold);
+        if (error && std::fabs(*error) < std::fabs(best.error)) best = {delay, hold, *error, true};
+      }
+      // Good enough now beats perfect later.
+      if (best.lands && std::fabs(best.error) <= 0.3f * halfWidth) break;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "at (%.2f, %.2f) to %s [%.2f, %.2f] top %.2f: delay %d hold %d error %.3f%s",
+                  me.cx(), me.yMin, target->name().c_str(), goal.xMin, goal.xMax, goal.yMax, best.delay, best.hold,
+                  best.error, best.lands ? "" : " (no landing found)");
+    Trace(line);
+    if (!best.lands) best = {0, kMaxHoldFrames / 2, 0, false};  // nothing works: try a middle jump
+    return best;
+  }
+
+  void Trace(const std::string& line) const {
+    if (trace_) std::fprintf(stderr, "autoplay f%llu %s\n", static_cast<unsigned long long>(frames_), line.c_str());
+  }
+
+  // The velocity a release after `hold` charging frames gives, step for step as the script charges.
+  static Vec2 Launch(const PlayerJumpScript& p, int hold) {
+    float fx = p.forceX, fy = p.forceY;
+    const float dt = static_cast<float>(kFrame);
+    for (int i = 0; i < hold; ++i) {
+      fx = std::clamp(fx + p.tresholdX * dt, PlayerJumpScript::kMinForceX, PlayerJumpScript::kMaxForceX);
+      fy = std::clamp(fy + p.tresholdY * dt, PlayerJumpScript::kMinForceY, PlayerJumpScript::kMaxForceY);
+    }
+    return {fx, fy};
+  }
+
+  // The flight as the physics integrates it (velocity first, then position, once per frame).
+  // Returns where the character touches down on the target relative to its centre, or nothing
+  // when it misses, bumps into anything, or comes down on something else.
+  static std::optional<float> Fly(Box me, Vec2 v, float gravity, float damping, std::vector<Solid>& solids,
+                                  int framesBeforeLaunch) {
+    const float h = static_cast<float>(kFrame);
+    constexpr float kTouch = 0.02f;  // resting contact is not a bump
+    for (int k = 1; k <= kMaxFlightSteps; ++k) {
+      v.y += gravity * h;
+      if (damping > 0) v = v * (1.0f / (1.0f + h * damping));
+      const float previousBottom = me.yMin;
+      me = me.Moved({v.x * h, v.y * h, 0});
+      for (Solid& s : solids) {
+        const Box t = s.box.Moved(s.motion.OffsetAfter(framesBeforeLaunch + k - 1));
+        const bool across = me.xMax > t.xMin && me.xMin < t.xMax;
+        if (!across || me.yMin > t.yMax - kTouch || me.yMax < t.yMin) continue;
+        const bool fromAbove = v.y < 0 && previousBottom >= t.yMax - kTouch;
+        if (s.target && fromAbove) return me.cx() - t.cx();
+        if (k > 1 || !fromAbove) return std::nullopt;
+      }
+      if (me.yMax < solids.front().box.yMin - 3) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+  SimProcess& process_;
+  Engine& engine_;
+  const AutoplaySettings& settings_;
+  std::mt19937_64& aim_;
+  Object* button_ = nullptr;
+  bool trace_ = std::getenv("SKYHOP_AUTOPLAY_TRACE") != nullptr;
+  uint64_t frames_ = 0;
+  int coinLandings_ = 0;
+  bool chaserClose_ = false;
+  std::string end_;
+};
+
+}  // namespace
+
+AutoplayRun PlayAutoplayRun(SimProcess& process, const AutoplaySettings& settings, std::mt19937_64& aim,
+                            int runNumber) {
+  return Bot(process, settings, aim).Play(runNumber);
+}
+
+nlohmann::json ToJson(const AutoplayRun& r) {
+  return {{"run", r.run}, {"level", r.level}, {"score", r.score}, {"coins", r.coins},
+          {"frames", r.frames}, {"end", r.end}};
+}
+
+int RunAutoplay(SimProcess& process, const SimCommandLine& cl) {
+  AutoplaySettings settings;
+  settings.level = cl.autoplayLevel;
+  settings.skill = cl.autoplaySkill;
+  std::mt19937_64 aim(cl.options.seed * 7919 + 17);
+  std::vector<int> scores;
+  int goal = 0;
+  for (int i = 1; i <= cl.autoplayRuns; ++i) {
+    AutoplayRun run = PlayAutoplayRun(process, settings, aim, i);
+    goal = run.goal;
+    scores.push_back(run.score);
+    std::cout << ToJson(run).dump() << '\n' << std::flush;
+  }
+  std::vector<int> sorted = scores;
+  std::sort(sorted.begin(), sorted.end());
+  double mean = 0;
+  for (int s : scores) mean += s;
+  mean /= static_cast<double>(scores.size());
+  const size_t n = sorted.size();
+  const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
+  nlohmann::json summary = {{"runs", n},      {"mean", mean}, {"median", median}, {"max", sorted.back()},
+                            {"level", settings.level}, {"goal", goal}, {"skill", settings.skill}};
+  std::cout << summary.dump() << '\n' << std::flush;
+  return 0;
+}
+
+}  // namespace sky

@@ -1,0 +1,41 @@
+// Autoplay: a bot that plays whole runs of a level the way a player would, through the jump
+// button only. Before each jump it reads where it stands and where the next platform will be,
+// solves the flight for the hold time, and holds the button that long. Lower skill adds aiming
+// noise. It is how the levels are checked for playability and how whole runs are profiled.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace sky {
+
+class SimProcess;
+
+struct AutoplaySettings {
+  int level = 1;         // 1 … 10: the scene "LevelLL"
+  double skill = 1.0;    // 0 … 1; 1 aims perfectly
+  int frameLimit = 7200;  // a run that lasts this long ends as a "timeout"
+  int stopAtScore = 0;   // above 0: the run ends as soon as its score reaches this
+};
+
+struct AutoplayRun {
+  int run = 0;
+  int level = 0;
+  int score = 0;
+  int coins = 0;  // coin landings of the run
+  int goal = 0;   // the level's goal, from its scoring
+  uint64_t frames = 0;
+  std::string end;  // "dead", "chaser", "timeout" (or "goal" with stopAtScore)
+};
+
+// Plays one run: loads the level afresh (as "Play Again" does) and plays it to its end.
+// `aim` supplies the aiming noise.
+AutoplayRun PlayAutoplayRun(SimProcess& process, const AutoplaySettings& settings, std::mt19937_64& aim,
+                            int runNumber);
+
+nlohmann::json ToJson(const AutoplayRun& run);
+
+}  // namespace sky

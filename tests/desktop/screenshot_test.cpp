@@ -1,0 +1,117 @@
+// Runs the desktop program without a display (SDL's offscreen driver, else its dummy driver
+// with the software renderer) and checks what it draws and how it fails.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(SKYHOP_BIN_DIR) + "/skyhop";
+
+struct ProgramRun {
+  int status = -1;
+  std::string err;
+};
+
+class DesktopProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(kProgram)) GTEST_SKIP() << "the desktop game is not part of this build";
+    dir_ = fs::temp_directory_path() / ("skyhop-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs the program with a throw-away prefs file and the given video driver.
+  ProgramRun Launch(const std::string& args, const std::string& driver = "offscreen") {
+    std::string errFile = (dir_ / "stderr.txt").string();
+    // Leak checking is off for the child: graphics drivers keep allocations until exit.
+    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy '" + kProgram + "' --prefs '" + (dir_ / "prefs.txt").string() +
+                      "' " + args + " >/dev/null 2>'" + errFile + "'";
+    ProgramRun r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errFile);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DesktopProgram, ScreenshotShowsTheGameplayScene) {
+  std::string shot = (dir_ / "shot.png").string();
+  std::string args = "--seed 7 --scene Level01 --frames 20 --screenshot '" + shot + "'";
+  ProgramRun r = Launch(args);
+  if (r.status != 0) r = Launch(args, "dummy");  // no EGL here: the software renderer
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  int w = 0, h = 0, comp = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &comp, 4);
+  ASSERT_NE(px, nullptr) << "screenshot is not a readable PNG";
+  // The default window is a 9:16 portrait one (larger on a high-DPI display).
+  EXPECT_GE(w, 450);
+  EXPECT_NEAR(static_cast<double>(h) / w, 16.0 / 9.0, 0.02);
+  std::set<uint32_t> colours;
+  size_t opaque = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const unsigned char* p = px + static_cast<size_t>(i) * 4;
+    colours.insert(static_cast<uint32_t>(p[0]) << 16 | p[1] << 8 | p[2]);
+    opaque += p[3] == 255;
+  }
+  stbi_image_free(px);
+  // A drawn scene (sky, platforms, character, HUD text) has thousands of colours; a cleared
+  // window or a failed draw has a handful.
+  EXPECT_GT(colours.size(), 500u);
+  EXPECT_EQ(opaque, static_cast<size_t>(w) * h);
+}
+
+struct FailureCase {
+  const char* name;
+  const char* args;
+  int status;
+  const char* message;
+};
+
+class DesktopProgramFailures : public DesktopProgram, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(DesktopProgramFailures, ExitWithAMessage) {
+  const FailureCase& c = GetParam();
+  ProgramRun r = Launch(c.args, "dummy");
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, DesktopProgramFailures,
+    ::testing::Values(FailureCase{"UnknownOption", "--jump-higher", 2, "unknown option '--jump-higher'"},
+                      FailureCase{"MissingValue", "--screenshot", 2, "--screenshot needs a value"},
+                      FailureCase{"BadFrames", "--frames 0 --screenshot x.png", 2, "--frames needs a number"},
+                      FailureCase{"BadSeed", "--seed lots", 2, "--seed needs a whole number"},
+                      FailureCase{"NoContent", "--content /nonexistent/skyhop-content", 1, "content folder not found"},
+                      FailureCase{"UnknownScene", "--scene NoSuchScene --screenshot x.png", 1, "no scene 'NoSuchScene'"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
