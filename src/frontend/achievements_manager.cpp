@@ -171,10 +171,18 @@ void AchievementsManager::OnBegin() {
       continue;
     }
     switch (e.counts) {
-      case Entry::Progress::kGames: label->text = std::to_string(totalGamesPlayed) + e.target; break;
-      case Entry::Progress::kJumps: label->text = std::to_string(totalJumpsMade) + e.target; break;
-      case Entry::Progress::kTotal: label->text = std::to_string(total_Achievements_Unlocked) + e.target; break;
-      case Entry::Progress::kPending: label->text = "Pending"; break;
+      case Entry::Progress::kGames:
+        label->text = std::to_string(totalGamesPlayed) + e.target;
+        break;
+      case Entry::Progress::kJumps:
+        label->text = std::to_string(totalJumpsMade) + e.target;
+        break;
+      case Entry::Progress::kTotal:
+        label->text = std::to_string(total_Achievements_Unlocked) + e.target;
+        break;
+      case Entry::Progress::kPending:
+        label->text = "Pending";
+        break;
     }
   }
   WriteAchievementSummary(engine().log(), counts);

@@ -39,21 +39,19 @@ class MapManager : public Component {
   // Found by name at creation: "Purchase NN Text" and "PurchaseReady NN Text".
   Ref<Text> purchase02Text, purchase03Text, purchase04Text, purchase05Text, purchase06Text, purchase07Text,
       purchase08Text, purchase09Text, purchase10Text;
-  Ref<Text> purchaseReady02Text, purchaseReady03Text, purchaseReady04Text, purchaseReady05Text,
-      purchaseReady06Text, purchaseReady07Text, purchaseReady08Text, purchaseReady09Text, purchaseReady10Text;
+  Ref<Text> purchaseReady02Text, purchaseReady03Text, purchaseReady04Text, purchaseReady05Text, purchaseReady06Text,
+      purchaseReady07Text, purchaseReady08Text, purchaseReady09Text, purchaseReady10Text;
 
   // The first number of each level's label: its price when affordable, else the balance.
   int32_t purchase02 = 0, purchase03 = 0, purchase04 = 0, purchase05 = 0, purchase06 = 0, purchase07 = 0,
           purchase08 = 0, purchase09 = 0, purchase10 = 0;
 
-  static inline ClassValue<int32_t> level02Unlocked{0}, level03Unlocked{0}, level04Unlocked{0},
-      level05Unlocked{0}, level06Unlocked{0}, level07Unlocked{0}, level08Unlocked{0}, level09Unlocked{0},
-      level10Unlocked{0};
-  static inline ClassValue<int32_t> level02Purchased{0}, level03Purchased{0}, level04Purchased{0},
-      level05Purchased{0}, level06Purchased{0}, level07Purchased{0}, level08Purchased{0}, level09Purchased{0},
-      level10Purchased{0};
-  static inline ClassValue<int32_t> level02Ready{0}, level03Ready{0}, level04Ready{0}, level05Ready{0},
-      level06Ready{0}, level07Ready{0}, level08Ready{0}, level09Ready{0}, level10Ready{0};
+  static inline ClassValue<int32_t> level02Unlocked{0}, level03Unlocked{0}, level04Unlocked{0}, level05Unlocked{0},
+      level06Unlocked{0}, level07Unlocked{0}, level08Unlocked{0}, level09Unlocked{0}, level10Unlocked{0};
+  static inline ClassValue<int32_t> level02Purchased{0}, level03Purchased{0}, level04Purchased{0}, level05Purchased{0},
+      level06Purchased{0}, level07Purchased{0}, level08Purchased{0}, level09Purchased{0}, level10Purchased{0};
+  static inline ClassValue<int32_t> level02Ready{0}, level03Ready{0}, level04Ready{0}, level05Ready{0}, level06Ready{0},
+      level07Ready{0}, level08Ready{0}, level09Ready{0}, level10Ready{0};
   static inline ClassValue<Ref<MapManager>> instance;
 
   // One level's class-wide flags, for the level cells (level 2 … 10).

@@ -96,11 +96,13 @@ void ResetAchievements::NowSaveThem() {
   SaveAchievement08();
   SaveAchievement09();
   SaveAchievement10();
-  AchievementCounts counts{total_Achievements_Unlocked, totalGamesPlayed, totalJumpsMade,
-                           {achievement_01_Unlocked, achievement_02_Unlocked, achievement_03_Unlocked,
-                            achievement_04_Unlocked, achievement_05_Unlocked, achievement_06_Unlocked,
-                            achievement_07_Unlocked, achievement_08_Unlocked, achievement_09_Unlocked,
-                            achievement_10_Unlocked}};
+  AchievementCounts counts{
+      total_Achievements_Unlocked,
+      totalGamesPlayed,
+      totalJumpsMade,
+      {achievement_01_Unlocked, achievement_02_Unlocked, achievement_03_Unlocked, achievement_04_Unlocked,
+       achievement_05_Unlocked, achievement_06_Unlocked, achievement_07_Unlocked, achievement_08_Unlocked,
+       achievement_09_Unlocked, achievement_10_Unlocked}};
   WriteAchievementSummary(engine().log(), counts);
 }
 

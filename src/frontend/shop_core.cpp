@@ -1,6 +1,7 @@
 #include "frontend/shop_core.h"
 
 #include <array>
+#include <climits>
 #include <string>
 
 #include "platform/audio/audio_source.h"
@@ -61,7 +62,8 @@ void ShopCore::Apply(int item, ItemState state) {
   const Shelf& shelf = kShelves[static_cast<size_t>(item - 1)];
   if (const Ref<Image>& highlight = this->*shelf.highlight) highlight->enabled = state == ItemState::kSelected;
   Set(*this, shelf.select, state == ItemState::kOwned);
-  Set(*this, shelf.locked, state == ItemState::kForSale || state == ItemState::kTooDear || state == ItemState::kRewardOnly);
+  Set(*this, shelf.locked,
+      state == ItemState::kForSale || state == ItemState::kTooDear || state == ItemState::kRewardOnly);
   Set(*this, shelf.buy, state == ItemState::kForSale);
   Set(*this, shelf.noMoney, state == ItemState::kTooDear);
 }
@@ -97,7 +99,8 @@ void ShopCore::UpdateCoins() {
 }
 
 void ShopCore::GetCoins() {
-  Coins() = Coins() + 100;
+  // Saturates rather than wrapping on a balance a damaged store could hold.
+  Coins() = Coins() > INT32_MAX - 100 ? INT32_MAX : Coins() + 100;
   UpdateCoins();
   WriteBalance();
 }

@@ -34,8 +34,7 @@ class ShopCore : public Component {
   AudioClipRef buySound;     // once per buy
   AudioClipRef buttonSound;  // once per select
   Ref<AudioSource> source;
-  Ref<Image> selected01, selected02, selected03, selected04, selected05, selected06, selected07, selected08,
-      selected09;
+  Ref<Image> selected01, selected02, selected03, selected04, selected05, selected06, selected07, selected08, selected09;
   Ref<Text> coinsCounter;
 
   // The state the item (1 … 9) shows from the shop's copies; kUnknown for an owned flag that

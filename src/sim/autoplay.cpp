@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -282,9 +281,10 @@ class Bot {
 
   // A solid part of the course and how it will move.
   struct Solid {
+    enum class Kind { kTarget, kUnderFeet, kOther };
     Box box;
     Forecast motion;
-    bool target = false;
+    Kind kind = Kind::kOther;
   };
 
   std::optional<Plan> MakePlan(PlayerJumpScript& player) {
@@ -302,12 +302,14 @@ class Bot {
 
     // Everything the flight could bump into, the target first.
     std::vector<Solid> solids;
-    solids.push_back({WorldBox(*FindBox(*target, false)), Forecast(*target, engine_), true});
+    solids.push_back({WorldBox(*FindBox(*target, false)), Forecast(*target, engine_), Solid::Kind::kTarget});
     for (Object* o : engine_.FindAllWithTag("Platform")) {
       const BoxCollider2D* solid = o == target ? nullptr : FindBox(*o, false);
       if (!solid) continue;
       const Box b = WorldBox(*solid);
-      if (b.xMax > me.xMin - 1 && b.xMin < me.xMax + 12) solids.push_back({b, Forecast(*o, engine_), false});
+      const bool underFeet = b.xMin <= me.xMax && me.xMin <= b.xMax && std::fabs(me.yMin - b.yMax) < 0.1f;
+      if (b.xMax > me.xMin - 1 && b.xMin < me.xMax + 12)
+        solids.push_back({b, Forecast(*o, engine_), underFeet ? Solid::Kind::kUnderFeet : Solid::Kind::kOther});
     }
     const Transform* carrier = character.transform().parent();
     std::optional<Forecast> startMotion;
@@ -341,7 +343,7 @@ class Bot {
   }
 
   void Trace(const std::string& line) const {
-    if (trace_) std::fprintf(stderr, "autoplay f%llu %s\n", static_cast<unsigned long long>(frames_), line.c_str());
+    if (settings_.trace) std::fprintf(stderr, "autoplay f%llu %s\n", static_cast<unsigned long long>(frames_), line.c_str());
   }
 
   // The velocity a release after `hold` charging frames gives, step for step as the script charges.
@@ -361,7 +363,8 @@ class Bot {
   static std::optional<float> Fly(Box me, Vec2 v, float gravity, float damping, std::vector<Solid>& solids,
                                   int framesBeforeLaunch) {
     const float h = static_cast<float>(kFrame);
-    constexpr float kTouch = 0.02f;  // resting contact is not a bump
+    constexpr float kTouch = 0.02f;      // resting contact is not a bump
+    constexpr float kClearance = 0.08f;  // room kept from edges: the physics rounds corners its own way
     for (int k = 1; k <= kMaxFlightSteps; ++k) {
       v.y += gravity * h;
       if (damping > 0) v = v * (1.0f / (1.0f + h * damping));
@@ -369,11 +372,24 @@ class Bot {
       me = me.Moved({v.x * h, v.y * h, 0});
       for (Solid& s : solids) {
         const Box t = s.box.Moved(s.motion.OffsetAfter(framesBeforeLaunch + k - 1));
-        const bool across = me.xMax > t.xMin && me.xMin < t.xMax;
-        if (!across || me.yMin > t.yMax - kTouch || me.yMax < t.yMin) continue;
         const bool fromAbove = v.y < 0 && previousBottom >= t.yMax - kTouch;
-        if (s.target && fromAbove) return me.cx() - t.cx();
-        if (k > 1 || !fromAbove) return std::nullopt;
+        const bool over = me.xMax > t.xMin && me.xMin < t.xMax;
+        if (s.kind == Solid::Kind::kTarget && fromAbove && over && me.yMin <= t.yMax) {
+          // Down on the target: only with the middle of the character over its top.
+          if (me.cx() < t.xMin + kClearance || me.cx() > t.xMax - kClearance) return std::nullopt;
+          return me.cx() - t.cx();
+        }
+        if (s.kind == Solid::Kind::kUnderFeet) {
+          // Taking off from it is fine; coming back down on it (or on its corner) is not.
+          if (v.y < 0 && me.xMin < t.xMax + kClearance && me.xMax > t.xMin && me.yMin < t.yMax + kClearance)
+            return std::nullopt;
+          continue;
+        }
+        const bool hits = me.xMax > t.xMin - kClearance && me.xMin < t.xMax + kClearance &&
+                          me.yMin < t.yMax + kClearance && me.yMax > t.yMin - kClearance;
+        // Still above the target's top: it can only be landed on, later.
+        const bool aboveTarget = s.kind == Solid::Kind::kTarget && me.yMin >= t.yMax;
+        if (hits && !aboveTarget) return std::nullopt;
       }
       if (me.yMax < solids.front().box.yMin - 3) return std::nullopt;
     }
@@ -385,7 +401,6 @@ class Bot {
   const AutoplaySettings& settings_;
   std::mt19937_64& aim_;
   Object* button_ = nullptr;
-  bool trace_ = std::getenv("SKYHOP_AUTOPLAY_TRACE") != nullptr;
   uint64_t frames_ = 0;
   int coinLandings_ = 0;
   bool chaserClose_ = false;

@@ -19,6 +19,7 @@ struct AutoplaySettings {
   double skill = 1.0;    // 0 … 1; 1 aims perfectly
   int frameLimit = 7200;  // a run that lasts this long ends as a "timeout"
   int stopAtScore = 0;   // above 0: the run ends as soon as its score reaches this
+  bool trace = false;    // each plan as a line on standard error
 };
 
 struct AutoplayRun {

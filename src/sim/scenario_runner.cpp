@@ -186,7 +186,8 @@ void ScenarioRunner::RunLine(const std::string& raw, int number) {
     process_.Kill();
   } else if (cmd == "dump") {
     if (!words.empty()) fail("dump takes no arguments");
-    output_(process_.Dump().dump());
+    // Saved texts and labels may hold any bytes; JSON output needs valid UTF-8.
+    output_(process_.Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   } else {
     fail("unknown command '" + cmd + "'");
   }

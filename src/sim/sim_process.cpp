@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/audio/audio_system.h"
 #include "platform/backend/headless/recording_mixer.h"
@@ -72,6 +73,12 @@ void SimProcess::Frame(double dt) {
   if (!std::isfinite(dt) || dt <= 0) return;
   // Carry the fraction of a tick so 60 frames of 1/60 s are exactly one second.
   tickRemainder_ += dt * static_cast<double>(kTicksPerSecond);
+  if (!(tickRemainder_ < 9.2e18)) {
+    // A frame longer than any clock can count (a scripted odd time): run to the clock's end.
+    tickRemainder_ = 0;
+    clock_.AdvanceTicks(std::numeric_limits<int64_t>::max());
+    return;
+  }
   double whole = std::floor(tickRemainder_ + 1e-6);
   tickRemainder_ -= whole;
   clock_.AdvanceTicks(static_cast<int64_t>(whole));

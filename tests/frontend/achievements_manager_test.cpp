@@ -40,10 +40,9 @@ class AchievementsScreenTest : public FrontendFixture {
 };
 
 const std::vector<std::string> kFreshInstall{
-    "not earned: 0/10 games",   "not earned: 0/100 games",   "not earned: 0/500 games",
-    "not earned: 0/1.000 games", "not earned: Pending",        "not earned: Pending",
-    "not earned: 0/500 jumps",  "not earned: 0/1.000 jumps", "not earned: 0/10.000 jumps",
-    "not earned: 0/9 completed"};
+    "not earned: 0/10 games",     "not earned: 0/100 games",  "not earned: 0/500 games", "not earned: 0/1.000 games",
+    "not earned: Pending",        "not earned: Pending",      "not earned: 0/500 jumps", "not earned: 0/1.000 jumps",
+    "not earned: 0/10.000 jumps", "not earned: 0/9 completed"};
 
 TEST_F(AchievementsScreenTest, FreshInstallShowsNothingEarnedAndZeroCounts) {
   Open("AchievementsScreen");
@@ -59,11 +58,11 @@ TEST_F(AchievementsScreenTest, EarnedEntriesReadCompletedAndTheRestCount) {
   Stored("Achievement07Unlocked", 1);
   Stored("TotalAchievementsUnlocked", 2);
   Open("AchievementsScreen");
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"earned: Completed", "not earned: 37/100 games",
-                                                 "not earned: 37/500 games", "not earned: 37/1.000 games",
-                                                 "not earned: Pending", "not earned: Pending", "earned: Completed",
-                                                 "not earned: 612/1.000 jumps", "not earned: 612/10.000 jumps",
-                                                 "not earned: 2/9 completed"}));
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"earned: Completed", "not earned: 37/100 games", "not earned: 37/500 games",
+                                      "not earned: 37/1.000 games", "not earned: Pending", "not earned: Pending",
+                                      "earned: Completed", "not earned: 612/1.000 jumps",
+                                      "not earned: 612/10.000 jumps", "not earned: 2/9 completed"}));
 }
 
 TEST_F(AchievementsScreenTest, CountsAreNotCapped) {
@@ -110,9 +109,9 @@ TEST_F(AchievementsScreenTest, EveryEntryOpensAndClosesItsOwnPanel) {
 
 TEST_F(AchievementsScreenTest, ResetZeroesExactlyTheThirteenKeysInOrder) {
   for (size_t i = 0; i < kThirteenKeys.size(); ++i) Stored(kThirteenKeys[i], i < 3 ? 40 + static_cast<int>(i) : 1);
-  const std::vector<std::pair<std::string, int32_t>> kept{
-      {"Coins", 815}, {"Character_09_Unlocked", 1}, {"Level02Unlocked", 1}, {"BestScoreLvL01", 33},
-      {"CurrentTrials", 4}, {"Background_03_Unlocked", 1}};
+  const std::vector<std::pair<std::string, int32_t>> kept{{"Coins", 815},         {"Character_09_Unlocked", 1},
+                                                          {"Level02Unlocked", 1}, {"BestScoreLvL01", 33},
+                                                          {"CurrentTrials", 4},   {"Background_03_Unlocked", 1}};
   for (auto& [key, value] : kept) Stored(key, value);
   Open("AchievementsScreen");
   log.TakeCaptured();

@@ -33,7 +33,7 @@ TEST_F(ChestTest, FreshInstallIsReadyAndPaysOnce) {
   EXPECT_EQ(TakeSounds(), std::vector<std::string>{"reward"});
   EXPECT_EQ(prefs.ReadText("LastChestOpen"), std::to_string(clock.NowTicks()));
 
-  Tap("Chest Button");  // waiting: the press does nothing
+  Tap("Chest Button");     // waiting: the press does nothing
   TheChest().ChestOpen();  // nor does any other caller within the interval
   EXPECT_EQ(prefs.ReadInt("Coins"), 17);
   EXPECT_TRUE(TakeSounds().empty());
@@ -144,8 +144,8 @@ TEST_F(ChestTest, AnUnreadableStoredMomentMakesTheChestReady) {
 
 TEST(ChestLabel, HoursTruncatedMinutesSecondsRounded) {
   const std::vector<std::pair<float, const char*>> cases{
-      {125.4f, "0h 02m 05s"}, {4.0f, "0h 00m 04s"},   {59.7f, "0h 00m 60s"},  {0.0f, "0h 00m 00s"},
-      {0.5f, "0h 00m 01s"},   {0.49f, "0h 00m 00s"},  {3600.0f, "1h 00m 00s"}, {90000.0f, "25h 00m 00s"},
+      {125.4f, "0h 02m 05s"},   {4.0f, "0h 00m 04s"},    {59.7f, "0h 00m 60s"},   {0.0f, "0h 00m 00s"},
+      {0.5f, "0h 00m 01s"},     {0.49f, "0h 00m 00s"},   {3600.0f, "1h 00m 00s"}, {90000.0f, "25h 00m 00s"},
       {14400.0f, "4h 00m 00s"}, {3725.2f, "1h 02m 05s"},
   };
   for (auto& [seconds, label] : cases) EXPECT_EQ(Chest::FormatTimeLeft(seconds), label) << seconds;

@@ -64,7 +64,8 @@ inline std::string StateOf(const PanelGroup& g) {
   if (g.shown()) return "shown";
   if (g.hidden()) return "hidden";
   if (g.inert()) return "inert";
-  return "alpha " + std::to_string(g.alpha) + (g.interactable ? " interactable" : "") + (g.blocksInput ? " blocking" : "");
+  return "alpha " + std::to_string(g.alpha) + (g.interactable ? " interactable" : "") +
+         (g.blocksInput ? " blocking" : "");
 }
 
 inline MemoryPrefStore::Event Write(const std::string& key, int32_t v) { return {"write", key, v}; }

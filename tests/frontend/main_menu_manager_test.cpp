@@ -34,9 +34,13 @@ TEST_F(MainMenuManagerTest, EachOverlayLeavesTheMainPanelVisibleButInertUntilClo
   const std::vector<PanelCase> cases{
       {"music", &MainMenuManager::OpenMusicPanel, &MainMenuManager::CloseMusicPanel, {"inert", "shown", "hidden"}},
       // No panel of its own: the rewarded-video pair drives the music panel.
-      {"rewarded video", &MainMenuManager::OpenRewardedVideoPanel, &MainMenuManager::CloseRewardedVideoPanel,
+      {"rewarded video",
+       &MainMenuManager::OpenRewardedVideoPanel,
+       &MainMenuManager::CloseRewardedVideoPanel,
        {"inert", "shown", "hidden"}},
-      {"disclaimer", &MainMenuManager::OpenDisclaimerPanel, &MainMenuManager::CloseDisclaimerPanel,
+      {"disclaimer",
+       &MainMenuManager::OpenDisclaimerPanel,
+       &MainMenuManager::CloseDisclaimerPanel,
        {"inert", "hidden", "shown"}},
   };
   for (const PanelCase& c : cases) {

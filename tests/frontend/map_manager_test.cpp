@@ -77,10 +77,10 @@ TEST_F(MapManagerTest, ReadyAtThePriceAndUnlockedOneCoinBelow) {
 TEST_F(MapManagerTest, EveryLevelComparesTheBalanceWithItsOwnPrice) {
   Stored("Coins", 175);
   Open("MapMenu");
-  const std::map<int, std::string> ready{{2, "(50/50 coins)"}, {3, "(100/100 coins)"}, {4, "(150/150 coins)"},
-                                         {5, "(175/175 coins)"}};
-  const std::map<int, std::string> dear{{6, "(175/200)"}, {7, "(175/300)"}, {8, "(175/400)"}, {9, "(175/500)"},
-                                        {10, "(175/1000)"}};
+  const std::map<int, std::string> ready{
+      {2, "(50/50 coins)"}, {3, "(100/100 coins)"}, {4, "(150/150 coins)"}, {5, "(175/175 coins)"}};
+  const std::map<int, std::string> dear{
+      {6, "(175/200)"}, {7, "(175/300)"}, {8, "(175/400)"}, {9, "(175/500)"}, {10, "(175/1000)"}};
   char name[32];
   for (auto& [level, text] : ready) {
     std::snprintf(name, sizeof name, "PurchaseReady %02d Text", level);

@@ -39,20 +39,27 @@ struct MenuScene {
 };
 
 const std::vector<MenuScene> kMenus{
-    {"MainMenu", "", {"Play Button", "Quick Play Button", "Map Button", "Characters Button", "Backgrounds Button",
-                      "Achievements Button", "Settings Button", "Chest Button", "Chest Timer", "Music Panel",
-                      "Music On Button", "Music Off Button", "Disclaimer Panel", "Disclaimer Text"}},
+    {"MainMenu",
+     "",
+     {"Play Button", "Quick Play Button", "Map Button", "Characters Button", "Backgrounds Button",
+      "Achievements Button", "Settings Button", "Chest Button", "Chest Timer", "Music Panel", "Music On Button",
+      "Music Off Button", "Disclaimer Panel", "Disclaimer Text"}},
     {"Menu", "MainMenuController.BackToMain", {"Back Button", "Main Menu Button", "Level Map Button"}},
-    {"MapMenu", "MainMenuController.BackToMain",
+    {"MapMenu",
+     "MainMenuController.BackToMain",
      {"Back Button", "Map Panel", "Info Panel", "Info Text", "Info Close Button", "Level 01 Play", "Purchase 02 Text",
       "PurchaseReady 02 Text", "Purchase 10 Text", "PurchaseReady 10 Text", "Level 10 Locked", "Level 10 Bought"}},
-    {"SelectCharacter", "SelectCharacter.GoToMenu",
+    {"SelectCharacter",
+     "SelectCharacter.GoToMenu",
      {"Back Button", "Coins Counter", "Item 01 Select", "Item 09 Locked", "Item 09 Buy Button"}},
-    {"Backgrounds", "UpgradeBackgrounds.GoToMenu",
+    {"Backgrounds",
+     "UpgradeBackgrounds.GoToMenu",
      {"Back Button", "Coins Counter", "Item 01 Select", "Item 09 Buy Button"}},
-    {"Achievements", "MainMenuController.BackToMain",
+    {"Achievements",
+     "MainMenuController.BackToMain",
      {"Back Button", "Buttons Panel", "Achievement 01 Button", "Achievement 10 Progress", "Achievement 10 Panel"}},
-    {"Settings", "MainMenuController.BackToMain",
+    {"Settings",
+     "MainMenuController.BackToMain",
      {"Back Button", "Music Is On Button", "Music Is Off Button", "Reset Button", "Confirm Panel",
       "Confirm Reset Button"}},
 };
@@ -109,9 +116,12 @@ TEST_F(MenuScenesTest, ControlsAreBigTextIsReadableAndNoCheatIsBound) {
 
 TEST_F(MenuScenesTest, MainMenuButtonsGoWhereTheySay) {
   const std::vector<std::pair<const char*, const char*>> cases{
-      {"Play Button", "Level01"},           {"Quick Play Button", "Gameplay"},
-      {"Map Button", "MapMenu"},            {"Characters Button", "SelectCharacter"},
-      {"Backgrounds Button", "Backgrounds"}, {"Achievements Button", "Achievements"},
+      {"Play Button", "Level01"},
+      {"Quick Play Button", "Gameplay"},
+      {"Map Button", "MapMenu"},
+      {"Characters Button", "SelectCharacter"},
+      {"Backgrounds Button", "Backgrounds"},
+      {"Achievements Button", "Achievements"},
       {"Settings Button", "Settings"},
   };
   for (auto& [button, scene] : cases) {

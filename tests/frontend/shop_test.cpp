@@ -29,10 +29,14 @@ struct ShopKind {
   std::string (*priceField)(int item);
 };
 
-const ShopKind kCharacters{"characters", "CharacterShop", "SelectCharacter", "Character_%s_Unlocked",
-                           "SelectedCharacter", 8, [](int item) { return "priceItem" + Two(item); }};
-const ShopKind kBackgrounds{"backgrounds", "BackgroundShop", "SelectBackground", "Background_%s_Unlocked",
-                            "SelectedBackground", 9, [](int) { return std::string("priceAllBackgrounds"); }};
+const ShopKind kCharacters{
+    "characters", "CharacterShop", "SelectCharacter", "Character_%s_Unlocked", "SelectedCharacter", 8, [](int item) {
+      return "priceItem" + Two(item);
+    }};
+const ShopKind kBackgrounds{
+    "backgrounds", "BackgroundShop", "SelectBackground", "Background_%s_Unlocked", "SelectedBackground", 9, [](int) {
+      return std::string("priceAllBackgrounds");
+    }};
 
 class ShopFixture : public FrontendFixture {
  protected:
@@ -62,8 +66,8 @@ class ShopFixture : public FrontendFixture {
     }
     const std::string locked = StateOf(Group(n + " Locked")), buy = StateOf(Group(n + " Buy")),
                       poor = StateOf(Group(n + " NoMoney"));
-    const std::string all = "lit=" + std::to_string(lit) + " select=" + select + " locked=" + locked + " buy=" + buy +
-                            " nomoney=" + poor;
+    const std::string all =
+        "lit=" + std::to_string(lit) + " select=" + select + " locked=" + locked + " buy=" + buy + " nomoney=" + poor;
     if (lit && select == "hidden" && locked == "hidden" && buy == "hidden" && poor == "hidden") return "selected";
     if (!lit && select == "shown" && locked == "hidden" && buy == "hidden" && poor == "hidden") return "owned";
     if (!lit && select == "hidden" && locked == "shown" && buy == "shown" && poor == "hidden") return "for sale";

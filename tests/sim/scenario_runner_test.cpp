@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 
 #include "sim/scenario_runner.h"
@@ -106,7 +107,13 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedLines,
                                            BadLine{"pref-int Coins lots", "pref-int needs KEY N"},
                                            BadLine{"clock soon", "bad tick count"},
                                            BadLine{"ad-result great", "finished|skipped|failed"},
-                                           BadLine{"ad-close", "no advert is showing"}));
+                                           BadLine{"ad-close", "no advert is showing"}),
+                         [](const ::testing::TestParamInfo<BadLine>& info) {
+                           std::string name = std::to_string(info.index) + "_" + info.param.line;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 TEST(ScenarioRunner, AdvertCommandsDriveTheTestService) {
   SimProcess process(CoreOptions());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -31,6 +32,13 @@ std::string LoadError(const fs::path& dir) {
     return e.what();
   }
   return "";
+}
+
+// "unknown template instance" → "unknown_template_instance", for readable test names.
+std::string CaseName(std::string what) {
+  for (char& c : what)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return what;
 }
 
 struct BadContent {
@@ -69,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"operation on a missing component",
                    R"({"name": "X", "components": [{"type": "TestBinder", "onPress": [{"object": "X", "type": "TestProbe", "operation": "Poke"}]}]})",
                    "object 'X' has no component 'TestProbe'"},
-        BadContent{"unknown object key", R"({"name": "X", "colour": "red"})", "unknown key 'colour'"}));
+        BadContent{"unknown object key", R"({"name": "X", "colour": "red"})", "unknown key 'colour'"}),
+    [](const ::testing::TestParamInfo<BadContent>& info) { return CaseName(info.param.what); });
 
 TEST(ContentLoader, BadJsonUnknownSceneFileAndUnsafeNamesAreReported) {
   fs::path dir = MakeContent(R"({"name": "X"})");

@@ -28,8 +28,9 @@ SdlAdvertOverlay::Layout SdlAdvertOverlay::Place(int width, int height) const {
   float s = l.scale;
   float cx = width * 0.5f, cy = height * 0.5f;
   l.card = {cx - 300 * s, cy - 380 * s, 600 * s, 760 * s};
-  l.title = {l.card.x + 50 * s, l.card.y + 70 * s, 500 * s, 130 * s};
-  l.body = {l.card.x + 50 * s, l.card.y + 220 * s, 500 * s, 260 * s};
+  l.logo = {cx - 160 * s, l.card.y + 34 * s, 320 * s, 130 * s};
+  l.title = {l.card.x + 50 * s, l.card.y + 175 * s, 500 * s, 100 * s};
+  l.body = {l.card.x + 50 * s, l.card.y + 285 * s, 500 * s, 195 * s};
   l.status = {l.card.x + 50 * s, l.card.y + 490 * s, 500 * s, 60 * s};
   l.button = {cx - 210 * s, l.card.y + 580 * s, 420 * s, 128 * s};
   return l;
@@ -43,6 +44,7 @@ void SdlAdvertOverlay::Paint(SDL_Renderer* renderer, int width, int height) {
   SDL_SetRenderDrawColor(renderer, 16, 18, 48, 215);
   SDL_RenderFillRect(renderer, nullptr);
   painter_.DrawPicture("panel", l.card, kWhite);
+  painter_.DrawPicture("logo", l.logo, kWhite);
   bool rewarded = card->kind == HouseAdService::CardKind::kRewarded;
   font_.Draw(card->title, l.title, 64 * l.scale, Text::Align::kCenter, true, kInk);
   font_.Draw(card->body, l.body, 40 * l.scale, Text::Align::kCenter, true, kInk);
@@ -51,21 +53,22 @@ void SdlAdvertOverlay::Paint(SDL_Renderer* renderer, int width, int height) {
   if (rewarded) status = card->canClose ? "Reward earned!" : "Reward in " + std::to_string(seconds) + " s";
   else if (!card->canClose) status = "You can close this in " + std::to_string(seconds) + " s";
   font_.Draw(status, l.status, 34 * l.scale, Text::Align::kCenter, false, Color{0.42f, 0.36f, 0.6f, 1});
-  const char* label = nullptr;
+  // One button: close (or collect) once allowed, skip while a reward video runs, else a
+  // greyed close.
+  const char* label = rewarded ? "Collect" : "Close";
   const char* sprite = "button_primary";
-  if (card->canClose) {
-    label = rewarded ? "Collect" : "Close";
-  } else if (card->canSkip) {
+  Color tint = kWhite, ink = kWhite;
+  if (!card->canClose && card->canSkip) {
     label = "Skip";
     sprite = "button_secondary";
+  } else if (!card->canClose) {
+    sprite = "button_secondary";
+    tint = Color{0.72f, 0.74f, 0.82f, 0.75f};
+    ink = Color{1, 1, 1, 0.6f};
   }
-  if (label) {
-    painter_.DrawPicture(sprite, l.button, kWhite);
-    ScreenRect face{l.button.x, l.button.y, l.button.w, l.button.h - 12 * l.scale};
-    font_.Draw(label, face, 50 * l.scale, Text::Align::kCenter, false, kWhite);
-  } else {
-    painter_.DrawPicture("button_secondary", l.button, Color{0.75f, 0.75f, 0.8f, 0.6f});
-  }
+  painter_.DrawPicture(sprite, l.button, tint);
+  ScreenRect face{l.button.x, l.button.y, l.button.w, l.button.h - 12 * l.scale};
+  font_.Draw(label, face, 50 * l.scale, Text::Align::kCenter, false, ink);
 }
 
 bool SdlAdvertOverlay::Tap(float x, float y, int width, int height) {

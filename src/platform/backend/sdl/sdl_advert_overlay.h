@@ -28,7 +28,7 @@ class SdlAdvertOverlay {
  private:
   struct Layout {
     float scale = 1;
-    ScreenRect card, title, body, status, button;
+    ScreenRect card, logo, title, body, status, button;
   };
   Layout Place(int width, int height) const;
 

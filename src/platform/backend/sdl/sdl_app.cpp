@@ -128,6 +128,7 @@ void SdlApp::HandleEvent(const SDL_Event& e, Engine& engine) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
           SetPaused(false, engine);
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -1,0 +1,107 @@
+// Cost of the run: one gameplay frame as the course grows, and whole runs played by the bot.
+//
+// The course is never trimmed during a run, so every landing leaves one more platform in the
+// scene. A static platform has no frame hook and a static body, so it should cost next to
+// nothing per frame; moving platforms (and coins, which spin) do cost a little each. The frame
+// benchmarks grow the course by calling the landing operation directly, the way the contact
+// rules do, with the camera moved along so the platforms spread out as in a real run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/content/content_library.h"
+#include "platform/core/engine.h"
+#include "platform/core/process_state.h"
+#include "platform/render/camera.h"
+#include "platform/services/fake_clock.h"
+#include "platform/services/log.h"
+#include "platform/services/memory_pref_store.h"
+#include "platform/services/random.h"
+#include "run/game_manager.h"
+#include "sim/autoplay.h"
+#include "sim/sim_process.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+const sky::ContentLibrary& Content() {
+  static std::unique_ptr<sky::ContentLibrary> content = sky::ContentLibrary::Load(SKYHOP_CONTENT_DIR);
+  return *content;
+}
+
+struct Run {
+  sky::MemoryPrefStore prefs;
+  sky::FakeClock clock;
+  sky::Log log;
+  sky::Random random{7};
+  std::unique_ptr<sky::Engine> engine;
+
+  explicit Run(const std::string& scene) {
+    sky::ProcessState::ResetAll();
+    log.SetSink({});
+    sky::EngineServices s;
+    s.content = &Content();
+    s.prefs = &prefs;
+    s.clock = &clock;
+    s.log = &log;
+    s.random = &random;
+    engine = std::make_unique<sky::Engine>(s);
+    engine->LoadSceneNow(scene);
+    for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // the character has landed
+  }
+  ~Run() {
+    engine.reset();
+    sky::ProcessState::ResetAll();
+  }
+
+  // Landings one after another along the course; `staticOnly` keeps to the first template.
+  void Land(int landings, bool staticOnly) {
+    sky::GameManager& gm = *sky::GameManager::instance.Get();
+    sky::Transform& camera = sky::Camera::Main(*engine)->transform();
+    float x = camera.position().x;
+    for (int i = 0; i < landings; ++i) {
+      if (staticOnly) sky::GameManager::nextPlatform = 0;
+      gm.CreateNewPlatformAndLerp(x);
+      x += 3.4f;
+      camera.SetPosition({x, camera.position().y, camera.position().z});
+    }
+    engine->Frame(kFrame);  // the new bodies settle into the world
+  }
+};
+
+// Arguments: landings before measuring; 1 for the level's own template mix, 0 for static only.
+void BM_GameplayFrame(benchmark::State& state, const char* scene) {
+  Run run(scene);
+  run.Land(static_cast<int>(state.range(0)), state.range(1) == 0);
+  for (auto _ : state) run.engine->Frame(kFrame);
+  state.counters["objects"] = static_cast<double>(run.engine->objects().size());
+}
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level01, "Level01")
+    ->ArgsProduct({{0, 1000, 10000}, {0, 1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level10, "Level10")
+    ->ArgsProduct({{0, 1000, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+
+// A whole run played through the jump button by the best bot, up to two minutes of game time.
+void BM_AutoplayRun(benchmark::State& state) {
+  sky::SimOptions options;
+  options.startScene = "Level01";
+  sky::SimProcess process(options);
+  std::mt19937_64 aim(1);
+  sky::AutoplaySettings settings;
+  settings.level = static_cast<int>(state.range(0));
+  double frames = 0;
+  int run = 0;
+  for (auto _ : state) frames += static_cast<double>(sky::PlayAutoplayRun(process, settings, aim, ++run).frames);
+  state.counters["simulated_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["frames_per_run"] = frames / static_cast<double>(run);
+}
+BENCHMARK(BM_AutoplayRun)->Arg(1)->Arg(10)->ArgName("level")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Frame times a real device produces now and then — none at all, a sliver, a ten-second stall,
+// a clock gone wrong — in every scene of the game: nothing crashes, no position or label turns
+// into a non-number, time keeps moving forward, and the scene keeps running normally after.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/services/test_ad_service.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_input.h"
+#include "support/engine_fixture.h"
+
+namespace sky {
+namespace {
+
+const double kOddTimes[] = {0.0,
+                            1e-7,
+                            10.0,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            -1.0 / 60,
+                            std::numeric_limits<double>::infinity(),
+                            3600.0};
+
+std::string Describe(double dt) {
+  std::ostringstream s;
+  s << dt;
+  return s.str();
+}
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+class OddFrameTime : public test::EngineFixture, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    ads = &testAds;
+    Boot(test::RealContentDir());
+  }
+
+  // What must hold after any frame, whatever its length.
+  void ExpectSane(const std::string& when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(std::isfinite(engine->time().time()));
+    EXPECT_GE(engine->time().time(), lastTime_) << "time went backwards";
+    lastTime_ = engine->time().time();
+    for (const auto& o : engine->objects()) {
+      if (o->pendingDestroy()) continue;
+      ASSERT_TRUE(Finite(o->transform().position())) << o->name() << " is at a non-number";
+    }
+    for (Text* t : engine->FindComponents<Text>()) {
+      for (const char* bad : {"nan", "inf"})
+        EXPECT_EQ(t->text.find(bad), std::string::npos) << t->object().name() << " reads '" << t->text << "'";
+    }
+  }
+
+  // Holds the jump button through the odd frame when the scene has one, as a player might.
+  void HoldJumpThrough(double dt) {
+    Object* button = engine->Find("Jump Button");
+    if (button) engine->Use<UiInput>().PressObject(*button);
+    Frames(2);
+    engine->Frame(dt);
+    ExpectSane("held through a frame of " + Describe(dt) + " s");
+    button = engine->Find("Jump Button");
+    if (button) engine->Use<UiInput>().ReleaseObject(*button);
+    Frames(2);
+  }
+
+  TestAdService testAds;
+  double lastTime_ = 0;
+};
+
+TEST_P(OddFrameTime, EverySceneRunsThroughOddFrameTimes) {
+  const std::string scene = GetParam();
+  ASSERT_TRUE(engine->LoadSceneNow(scene));
+  Frames(3);
+  ExpectSane("start");
+  for (double dt : kOddTimes) {
+    if (HasFatalFailure()) return;
+    engine->Frame(dt);
+    ExpectSane("a frame of " + Describe(dt) + " s");
+    engine->Frame(dt);
+    engine->Frame(1.0 / 60);
+    ExpectSane("a second frame of " + Describe(dt) + " s, then a normal one");
+    HoldJumpThrough(dt);
+  }
+  // Afterwards the scene plays on as usual (it may have moved on to another scene by its
+  // own rules, such as a run ending).
+  const uint64_t frames = engine->time().frameCount();
+  Seconds(3);
+  EXPECT_EQ(engine->time().frameCount(), frames + 180);
+  ExpectSane("three normal seconds after");
+}
+
+std::vector<std::string> CatalogScenes() {
+  std::vector<std::string> names;
+  try {
+    auto lib = ContentLibrary::Load(test::RealContentDir());
+    for (const auto& s : lib->scenes()) names.push_back(s->name);
+  } catch (const ContentError&) {
+    names = {"MainMenu"};  // the test then fails on loading and shows the problems
+  }
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, OddFrameTime, ::testing::ValuesIn(CatalogScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace sky

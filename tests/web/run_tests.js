@@ -1,0 +1,490 @@
+// Browser tests of the web build: Playwright drives the system's Chromium, headless, against
+// the built page served from this machine. The game is read through window.skyhopDump() (the
+// simulator's dump plus on-screen rectangles), so the tests aim real taps at real buttons and
+// check the store and the labels rather than guessing from pixels.
+//
+//   node run_tests.js <site folder> [output folder]
+//
+// Prints one line per test and closes with "web: N passed, M failed"; exits non-zero on a
+// failure. Screenshots and the timing figures go to the output folder.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const site = path.resolve(process.argv[2] || 'build-web-release/site');
+const outDir = path.resolve(process.argv[3] || 'build-web-tests');
+const chromiumPath = process.env.SKYHOP_CHROMIUM || '/usr/bin/chromium';
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const DESKTOP = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
+const STEP_TIMEOUT = 30000;
+
+// ---------------------------------------------------------------------------------------
+// A static server for the site, on 127.0.0.1 only, that can be stopped and started again on
+// the same port (the same origin, so the service worker and the storage carry over).
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+};
+
+class SiteServer {
+  constructor(root) { this.root = root; this.port = 0; this.server = null; this.requests = 0; }
+  start() {
+    this.server = http.createServer((req, res) => {
+      this.requests++;
+      let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      if (rel.endsWith('/')) rel += 'index.html';
+      const file = path.join(this.root, path.normalize(rel));
+      if (!file.startsWith(this.root + path.sep)) { res.writeHead(403).end(); return; }
+      fs.readFile(file, (err, body) => {
+        if (err) { res.writeHead(404).end('not found'); return; }
+        res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+        res.end(body);
+      });
+    });
+    return new Promise((resolve, reject) => {
+      this.server.once('error', reject);
+      this.server.listen(this.port, '127.0.0.1', () => { this.port = this.server.address().port; resolve(); });
+    });
+  }
+  stop() {
+    return new Promise((resolve) => { this.server.closeAllConnections(); this.server.close(() => resolve()); });
+  }
+  get url() { return `http://127.0.0.1:${this.port}/`; }
+}
+
+// ---------------------------------------------------------------------------------------
+// Helpers that talk to the game.
+
+function check(cond, message) { if (!cond) throw new Error(message); }
+
+// The game's state; `allLog` has every log line since the page was opened.
+async function dump(page) {
+  const d = await page.evaluate(() => window.skyhopDump());
+  if (d) {
+    page.skyhopLog = (page.skyhopLog || []).concat(d.log);
+    d.allLog = page.skyhopLog;
+  }
+  return d;
+}
+
+async function waitFor(page, what, predicate, timeout = STEP_TIMEOUT) {
+  const start = Date.now();
+  let last = null;
+  for (;;) {
+    last = await dump(page);
+    if (last && predicate(last)) return last;
+    if (Date.now() - start > timeout) {
+      const seen = last ? `scene ${last.scene}, frame ${last.frame}, log ${JSON.stringify(last.allLog.slice(-10))}` : 'no game';
+      throw new Error(`timed out waiting for ${what} (${seen})`);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// Opens the page and waits for the first drawn frame; returns ms from navigation to it.
+async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 60000 });
+  return page.evaluate(() => window.skyhopFirstFrameAt);
+}
+
+// The centre of a named UI object in page (CSS) coordinates.
+async function centreOf(page, name) {
+  const d = await dump(page);
+  const r = d.rects[name];
+  check(r, `no active UI object "${name}" in ${d.scene}`);
+  const box = await page.locator('#canvas').boundingBox();
+  const sx = box.width / d.screen.width, sy = box.height / d.screen.height;
+  return { x: box.x + (r[0] + r[2] / 2) * sx, y: box.y + (r[1] + r[3] / 2) * sy };
+}
+
+async function tap(page, name) {
+  const p = await centreOf(page, name);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A finger held on the object for `ms`, then lifted.
+async function hold(page, cdp, name, ms) {
+  const p = await centreOf(page, name);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await page.waitForTimeout(ms);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+function player(d) { return d.objects.find((o) => o.tag === 'Player' && o.active); }
+
+// Colour statistics of a PNG, decoded by the browser itself.
+async function pictureStats(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    const counts = new Map();
+    for (let i = 0; i < px.length; i += 16) {
+      const key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
+      colours.add(key);
+      counts.set(key, (counts.get(key) || 0) + 1);
+    }
+    const top = Math.max(...counts.values());
+    return { width: img.width, height: img.height, colours: colours.size, topShare: top / (px.length / 16) };
+  }, png.toString('base64'));
+}
+
+async function expectPicture(page, file, what) {
+  const png = await page.screenshot({ path: path.join(outDir, file) });
+  const s = await pictureStats(page, png);
+  check(s.colours >= 40 && s.topShare < 0.8, `${what} looks blank: ${s.colours} colours, ${(s.topShare * 100).toFixed(0)} % one colour`);
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------
+
+const tests = [];
+function test(name, fn) { tests.push({ name, fn }); }
+const figures = {};
+
+let browser, server;
+
+async function phonePage(setup, options) {
+  const context = await browser.newContext({ ...PHONE, ...(options || {}) });
+  if (setup) await setup(context);
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+  return { context, page };
+}
+
+test('the page loads, shows the loading indicator, then draws the main menu', async () => {
+  const { context, page } = await phonePage();
+  await page.goto(server.url);
+  // Until the first frame the indicator covers the canvas.
+  const indicatorShown = await page.evaluate(() => !document.getElementById('loading').hidden || window.skyhopFirstFrameAt !== undefined);
+  check(indicatorShown, 'no loading indicator before the first frame');
+  await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 60000 });
+  figures.firstFrameMs = await page.evaluate(() => window.skyhopFirstFrameAt);
+  check(await page.locator('#loading').isHidden(), 'the loading indicator stays after the first frame');
+  const d = await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  check(d.rects['Play Button'], 'no Play Button on the main menu');
+  // Portrait phone: the canvas fills the page, drawn at the device's pixel ratio.
+  const box = await page.locator('#canvas').boundingBox();
+  check(Math.abs(box.width - 390) < 2 && Math.abs(box.height - 844) < 2, `canvas is ${box.width}x${box.height}, not full screen`);
+  check(d.screen.width === 780 && d.screen.height === 1688, `drawing size ${d.screen.width}x${d.screen.height}, not 780x1688`);
+  await expectPicture(page, 'main_menu.png', 'the main menu');
+  const scrolled = await page.evaluate(() => { window.scrollTo(0, 500); return window.scrollY; });
+  check(scrolled === 0, 'the page scrolls');
+  await context.close();
+});
+
+test('taps reach a level, sound starts with the first tap, touches make no mouse clicks', async () => {
+  const { context, page } = await phonePage();
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await page.evaluate(() => {
+    window.mouseDowns = 0;
+    document.getElementById('canvas').addEventListener('mousedown', () => window.mouseDowns++, true);
+  });
+  const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+  check(audioBefore === 'suspended', `sound before any tap is ${audioBefore}, not a locked (suspended) audio context`);
+  await tap(page, 'Map Button');
+  await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
+  const audioAfter = await page.evaluate(() => Module.SDL2.audioContext.state);
+  check(audioAfter === 'running', `sound after the first tap is ${audioAfter}`);
+  await page.waitForTimeout(300);
+  await tap(page, 'Level 01 Play');
+  const d = await waitFor(page, 'level 1', (x) => x.scene === 'Level01' && player(x));
+  check(d.prefs.CurrentLevel === 1, `CurrentLevel is ${d.prefs.CurrentLevel} after choosing level 1`);
+  const downs = await page.evaluate(() => window.mouseDowns);
+  check(downs === 0, `${downs} made-up mouse presses reached the canvas from touches`);
+  await expectPicture(page, 'level01.png', 'level 1');
+  await context.close();
+});
+
+// Into level 1 from the main menu, the way a player goes: the map, then the level's button.
+async function enterLevel1(page) {
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await tap(page, 'Map Button');
+  await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
+  await tap(page, 'Level 01 Play');
+  return waitFor(page, 'level 1', (x) => x.scene === 'Level01' && player(x));
+}
+
+// Waits until the character stands still (on its platform) and returns that dump.
+async function settled(page) {
+  let prev = null;
+  return waitFor(page, 'the character at rest', (x) => {
+    const p = player(x);
+    const still = p && prev && Math.abs(p.x - prev.x) < 0.01 && Math.abs(p.y - prev.y) < 0.01 && x.frame > prev.frame + 2;
+    if (p) prev = { x: p.x, y: p.y, frame: x.frame };
+    return still;
+  });
+}
+
+// Holds the jump button for `ms` and follows the flight: {landed, died, rose, fromX, targetX, lastX}.
+async function jump(page, cdp, ms) {
+  const before = await settled(page);
+  const from = player(before);
+  const score = Number(before.labels['Score Text']);
+  // The platform ahead: the nearest one to the right of the character.
+  const ahead = before.objects.filter((o) => o.tag === 'Platform' && o.active && o.x > from.x + 0.5).sort((a, b) => a.x - b.x)[0];
+  const targetX = ahead ? ahead.x : from.x + 5;
+  await hold(page, cdp, 'Jump Button', ms);
+  let d, lastX = from.x, highest = from.y;
+  const began = Date.now();
+  for (;;) {
+    d = await dump(page);
+    const p = player(d);
+    if (p) { lastX = p.x; highest = Math.max(highest, p.y); }
+    if (!p) return { landed: false, died: true, rose: highest > from.y + 0.2, fromX: from.x, targetX, lastX, score, dump: d };
+    if (Number(d.labels['Score Text']) === score + 1) return { landed: true, died: false, rose: highest > from.y + 0.2, fromX: from.x, targetX, lastX, score, dump: d };
+    if (Date.now() - began > 15000) throw new Error(`the jump neither landed nor ended the run (at x ${p.x}, y ${p.y})`);
+    await page.waitForTimeout(30);
+  }
+}
+
+// The end of a run as the desktop game shows it: the character gone, the game over panel with
+// the final score, the best score and the counters in the store.
+async function checkRunEnded(page, result, runsStarted, bestScore) {
+  const d = await waitFor(page, 'the game over panel', (x) => !player(x) && x.rects['Play Again Button']);
+  check(d.labels['Final Score'] && d.labels['Final Score'].endsWith(String(result.score)),
+    `final score reads ${JSON.stringify(d.labels['Final Score'])} after a run of ${result.score}`);
+  check(d.prefs.TotalGamesPlayed === runsStarted, `TotalGamesPlayed is ${d.prefs.TotalGamesPlayed} after ${runsStarted} runs`);
+  check((d.prefs.BestScoreLvL01 || 0) === bestScore, `BestScoreLvL01 is ${d.prefs.BestScoreLvL01}, expected ${bestScore}`);
+  return d;
+}
+
+test('a hold and release of the jump button makes a jump; a landing scores and a death ends the run', async () => {
+  const { context, page } = await phonePage(null, { deviceScaleFactor: 1 });
+  const cdp = await context.newCDPSession(page);
+  await enterLevel1(page);
+  let d = await settled(page);
+  check(d.labels['Score Text'] === '0', `score label before jumping is "${d.labels['Score Text']}"`);
+
+  // Frame rate while the run is on screen.
+  const f0 = d.frame, t0 = Date.now();
+  await page.waitForTimeout(2000);
+  d = await dump(page);
+  figures.runFps = (d.frame - f0) / ((Date.now() - t0) / 1000);
+
+  // The charge that reaches the next platform depends on where it was placed: look for it,
+  // longer after falling short, shorter after overshooting, starting a new run after each miss.
+  let lo = 60, hi = 1000, ms = 350, runs = 1, best = 0, landing = null, deaths = 0;
+  for (let attempt = 0; attempt < 8 && !landing; attempt++) {
+    const r = await jump(page, cdp, ms);
+    check(r.rose, `a ${ms} ms charge did not throw the character up`);
+    if (r.landed) { landing = r; break; }
+    deaths++;
+    await checkRunEnded(page, r, runs, best);
+    if (r.lastX < r.targetX) lo = ms; else hi = ms;
+    ms = Math.round((lo + hi) / 2);
+    await tap(page, 'Play Again Button');
+    runs++;
+    d = await waitFor(page, 'a new run', (x) => x.scene === 'Level01' && player(x) && x.labels['Score Text'] === '0');
+  }
+  check(landing, `no charge between ${lo} and ${hi} ms landed on the next platform`);
+  check(landing.lastX > landing.fromX + 0.5, 'the character did not move on to the right');
+  d = await waitFor(page, 'the landing counted in the store', (x) => x.prefs.TotalJumpsMade >= 1 && x.prefs.BestScoreLvL01 === 1);
+  best = 1;
+  figures.landingChargeMs = ms;
+
+  // A full charge overshoots and ends the run (a lucky landing further on just scores again).
+  let end = null;
+  for (let attempt = 0; attempt < 4 && !end; attempt++) {
+    const r = await jump(page, cdp, 1200);
+    if (r.died) end = r;
+    else best = Math.max(best, r.score + 1);
+  }
+  check(end, 'four full charges never ended the run');
+  d = await checkRunEnded(page, end, runs, best);
+  await expectPicture(page, 'game_over.png', 'the game over panel');
+  figures.prefsAfterRuns = d.prefs;
+  figures.deathsBeforeLanding = deaths;
+  await context.close();
+});
+
+test('saved keys are still there after a reload', async () => {
+  const { context, page } = await phonePage();
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await tap(page, 'Map Button');
+  await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
+  await tap(page, 'Level 01 Play');
+  const before = (await waitFor(page, 'level 1 begun', (x) => x.scene === 'Level01' && player(x) && Object.keys(x.prefs).length > 1)).prefs;
+  await page.reload();
+  await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 60000 });
+  const after = (await waitFor(page, 'the main menu again', (x) => x.scene === 'MainMenu')).prefs;
+  for (const [key, value] of Object.entries(before)) {
+    check(JSON.stringify(after[key]) === JSON.stringify(value), `after a reload ${key} is ${JSON.stringify(after[key])}, was ${JSON.stringify(value)}`);
+  }
+  const stored = await page.evaluate(() => localStorage.getItem('skyhop.prefs'));
+  check(stored && stored.startsWith('{"format":"skyhop-prefs"'), 'nothing under skyhop.prefs in localStorage');
+  await context.close();
+});
+
+test('storage that refuses writes is logged and shown, and the game goes on from memory', async () => {
+  const { context, page } = await phonePage((ctx) => ctx.addInitScript(() => {
+    Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  }));
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await tap(page, 'Map Button');
+  await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
+  await tap(page, 'Level 01 Play');
+  const d = await waitFor(page, 'level 1 on a full store', (x) => x.scene === 'Level01' && player(x));
+  const log = d.allLog;
+  check(d.prefs.CurrentLevel === 1, 'the chosen level is not kept in memory');
+  check(log.some((l) => l.includes('Browser storage is full')), `no log line about full storage: ${JSON.stringify(log)}`);
+  check(await page.locator('#notice').isVisible(), 'the player is not told that progress is not saved');
+  await waitFor(page, 'frames going on', (x) => x.frame > d.frame + 10);
+  await context.close();
+});
+
+test('damaged saved progress is kept aside, its readable values used, and never overwritten', async () => {
+  const damaged = '{"format":"skyhop-prefs","version":1,"values":{"Coins":77,"TotalGamesPlayed":4,"Broken":1.5}}';
+  const { context, page } = await phonePage((ctx) => ctx.addInitScript((text) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.clear();
+      localStorage.setItem('skyhop.prefs', text);
+    }
+  }, damaged));
+  await openGame(page, server.url);
+  const first = await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  check(first.allLog.some((l) => l.includes('1 unreadable entry')), `no log line about the damage: ${JSON.stringify(first.allLog)}`);
+  check(first.prefs.Coins === 77 && first.prefs.TotalGamesPlayed === 4, `readable values lost: ${JSON.stringify(first.prefs)}`);
+  check(await page.evaluate(() => localStorage.getItem('skyhop.prefs.damaged-1')) === damaged, 'the damaged copy was not kept aside');
+  const d = await enterLevel1(page);
+  check(d.prefs.TotalGamesPlayed === 5, `TotalGamesPlayed is ${d.prefs.TotalGamesPlayed} after one more run`);
+  const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('skyhop.prefs')));
+  check(stored.values.Coins === 77 && stored.values.TotalGamesPlayed === 5 && !('Broken' in stored.values), `stored now: ${JSON.stringify(stored)}`);
+  await context.close();
+});
+
+test('a hidden page runs no frames and sounds nothing, and goes on when shown', async () => {
+  const { context, page } = await phonePage();
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await tap(page, 'Info Button');  // any tap unlocks the sound
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForTimeout(200);
+  const f0 = (await dump(page)).frame;
+  await page.waitForTimeout(800);
+  const f1 = (await dump(page)).frame;
+  check(f1 === f0, `frames ran while hidden (${f0} -> ${f1})`);
+  const hiddenAudio = await page.evaluate(() => Module.SDL2.audioContext.state);
+  check(hiddenAudio === 'suspended', `sound is ${hiddenAudio} while hidden`);
+  await setHidden(false);
+  await waitFor(page, 'frames again once shown', (x) => x.frame > f1 + 5, 10000);
+  check(await page.evaluate(() => Module.SDL2.audioContext.state) === 'running', 'sound did not resume');
+  await context.close();
+});
+
+test('a desktop browser: letterboxed canvas, mouse clicks and the Escape key', async () => {
+  const context = await browser.newContext(DESKTOP);
+  const page = await context.newPage();
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  const box = await page.locator('#canvas').boundingBox();
+  check(Math.abs(box.height - 720) < 2 && Math.abs(box.width - 405) < 2, `canvas is ${box.width}x${box.height}, not a 405x720 column`);
+  check(Math.abs(box.x + box.width / 2 - 640) < 2, 'the column is not centred');
+  const p = await centreOf(page, 'Map Button');
+  await page.mouse.click(p.x, p.y);
+  await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu');
+  await page.waitForTimeout(300);
+  await page.keyboard.press('Escape');
+  await waitFor(page, 'the main menu after Escape', (x) => x.scene === 'MainMenu');
+  await expectPicture(page, 'desktop.png', 'the desktop page');
+  await context.close();
+});
+
+test('installable: manifest with icons and portrait, and a second visit plays offline', async () => {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  await openGame(page, server.url);
+  const manifest = await page.evaluate(async () => {
+    const href = document.querySelector('link[rel=manifest]').href;
+    return (await fetch(href)).json();
+  });
+  check(manifest.name === 'Skyhop' && manifest.orientation === 'portrait', 'manifest lacks the name or portrait orientation');
+  for (const size of ['192x192', '512x512']) {
+    const icon = manifest.icons.find((i) => i.sizes === size);
+    check(icon, `no ${size} icon in the manifest`);
+    const dims = await page.evaluate(async (src) => { const i = new Image(); i.src = src; await i.decode(); return `${i.width}x${i.height}`; }, icon.src);
+    check(dims === size, `icon ${icon.src} is ${dims}`);
+  }
+  // The service worker has the whole game in its cache.
+  await page.waitForFunction(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    if (!reg.active) return false;
+    const names = await caches.keys();
+    if (names.length === 0) return false;
+    const keys = await (await caches.open(names[0])).keys();
+    return keys.some((r) => r.url.endsWith('skyhop.data')) && keys.some((r) => r.url.endsWith('skyhop.wasm'));
+  }, null, { timeout: 30000, polling: 200 });
+  await server.stop();
+  try {
+    const offline = await context.newPage();
+    await openGame(offline, server.url);
+    await waitFor(offline, 'the main menu offline', (x) => x.scene === 'MainMenu' && x.frame > 5);
+    await expectPicture(offline, 'offline.png', 'the offline page');
+  } finally {
+    await server.start();
+  }
+  await context.close();
+});
+
+// ---------------------------------------------------------------------------------------
+
+async function main() {
+  check(fs.existsSync(path.join(site, 'index.html')), `no built page in ${site} (make web)`);
+  fs.mkdirSync(outDir, { recursive: true });
+  server = new SiteServer(site);
+  await server.start();
+  // A phone's rule: no sound before the player touches the page.
+  const args = ['--autoplay-policy=user-gesture-required', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--disable-quic'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
+  let passed = 0, failed = 0;
+  for (const t of tests) {
+    const began = Date.now();
+    try {
+      await t.fn();
+      passed++;
+      console.log(`ok - ${t.name} (${Date.now() - began} ms)`);
+    } catch (e) {
+      failed++;
+      console.log(`FAILED - ${t.name}: ${e && e.stack ? e.stack : e}`);
+    }
+  }
+  await browser.close();
+  await server.stop();
+  if (figures.firstFrameMs !== undefined) console.log(`web: first frame ${figures.firstFrameMs.toFixed(0)} ms after navigation`);
+  if (figures.runFps !== undefined) console.log(`web: ${figures.runFps.toFixed(1)} frames a second during a run`);
+  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2));
+  console.log(`web: ${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+main().catch((e) => {
+  console.log(`web: cannot run the browser tests: ${e && e.stack ? e.stack : e}`);
+  console.log('web: 0 passed, 1 failed');
+  process.exitCode = 1;
+  if (browser) browser.close().catch(() => {});
+  if (server && server.server) server.stop().catch(() => {});
+});
