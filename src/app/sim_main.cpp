@@ -10,14 +10,6 @@
 #include "sim/sim_process.h"
 #include "sim/sim_options.h"
 
-// Until the autoplay bot is linked in.
-namespace sky {
-__attribute__((weak)) int RunAutoplay(SimProcess&, const SimCommandLine&) {
-  std::fprintf(stderr, "skyhop-sim: autoplay is not part of this build\n");
-  return 2;
-}
-}  // namespace sky
-
 int main(int argc, char** argv) {
   using namespace sky;
   SimCommandLine cl;
