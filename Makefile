@@ -28,7 +28,7 @@ sim: build
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
-	@./build-release/bin/skyhop_bench
+	@./scripts/bench-report
 
 # The game as a web page (WebAssembly). WEB_PRESET=web-debug for a debug build.
 WEB_PRESET ?= web-release

@@ -19,6 +19,7 @@
 #include "platform/services/log.h"
 #include "platform/services/memory_pref_store.h"
 #include "platform/services/random.h"
+#include "run/death_controller.h"
 #include "run/game_manager.h"
 #include "sim/autoplay.h"
 #include "sim/sim_process.h"
@@ -50,6 +51,8 @@ struct Run {
     s.random = &random;
     engine = std::make_unique<sky::Engine>(s);
     engine->LoadSceneNow(scene);
+    // Millions of measured frames are hours of game time: keep the chaser waiting throughout.
+    if (auto* chaser = engine->FindComponent<sky::DeathController>()) chaser->timeToStress = 1 << 30;
     for (int i = 0; i < 120; ++i) engine->Frame(kFrame);  // the character has landed
   }
   ~Run() {
@@ -78,13 +81,15 @@ void BM_GameplayFrame(benchmark::State& state, const char* scene) {
   run.Land(static_cast<int>(state.range(0)), state.range(1) == 0);
   for (auto _ : state) run.engine->Frame(kFrame);
   state.counters["objects"] = static_cast<double>(run.engine->objects().size());
+  if (!sky::GameManager::instance.Live() || run.engine->FindAllWithTag("Platform").size() < 2)
+    state.SkipWithError("the run ended while measuring");
 }
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level01, "Level01")
-    ->ArgsProduct({{0, 1000, 10000}, {0, 1}})
+    ->ArgsProduct({{0, 100, 1000, 10000}, {0, 1}})
     ->ArgNames({"landings", "mixed"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level10, "Level10")
-    ->ArgsProduct({{0, 1000, 10000}, {1}})
+    ->ArgsProduct({{0, 100, 1000, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
     ->Unit(benchmark::kMicrosecond);
 

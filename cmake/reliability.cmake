@@ -36,3 +36,10 @@ if(SKYHOP_FUZZ)
     target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endif()
+
+# The benchmark report's table maker (scripts/bench-report).
+if(TARGET skyhop_bench)
+  add_executable(skyhop-bench-table bench/report/bench_table_main.cpp)
+  target_link_libraries(skyhop-bench-table PRIVATE nlohmann_json::nlohmann_json)
+  target_compile_options(skyhop-bench-table PRIVATE ${SKYHOP_WARNINGS})
+endif()

@@ -17,8 +17,8 @@ target_link_libraries(skyhop_web PRIVATE skyhop_game skyhop_platform ${SKYHOP_WE
 target_compile_options(skyhop_web PRIVATE ${SKYHOP_WARNINGS})
 
 # The content goes into the page's in-memory file system, where the loader lists it as on
-# disk. It is staged first: the long music loop goes as 8-bit samples to keep the download
-# small (tools/webcontent/stage_web_content.py); everything else is copied as it is.
+# disk. It is staged first: long sounds (music, fanfares) go as 8-bit samples to keep the
+# download small (tools/webcontent/stage_web_content.py); everything else is copied as it is.
 find_program(SKYHOP_PYTHON NAMES python3 REQUIRED)
 file(GLOB_RECURSE SKYHOP_WEB_CONTENT CONFIGURE_DEPENDS ${SKYHOP_CONTENT_DIR}/*)
 set(SKYHOP_WEB_CONTENT_DIR ${CMAKE_BINARY_DIR}/web-content)

@@ -143,8 +143,13 @@ void GameManager::CreateNewPlatformAndLerp(float lerpPosition) {
   engine().log().Write(std::to_string(nextPlatform.get()));
 }
 
+Camera* GameManager::MainCamera() {
+  if (!camera_) camera_ = Camera::Main(engine());
+  return camera_.Get();
+}
+
 void GameManager::CreateNewPlatform() {
-  Camera* camera = Camera::Main(engine());
+  Camera* camera = MainCamera();
   float cx = camera ? camera->transform().position().x : 0.0f;
   float far = cx + 2 * maxX;
   const TemplateRef* chosen = PlatformTemplate(nextPlatform);
@@ -156,7 +161,7 @@ void GameManager::CreateNewPlatform() {
 }
 
 void GameManager::LerpTheCamera() {
-  Camera* camera = Camera::Main(engine());
+  Camera* camera = MainCamera();
   if (!camera) {
     lerpCamera = false;
     return;

@@ -14,6 +14,8 @@
 
 namespace sky {
 
+class Camera;
+
 class GameManager : public Component {
  public:
   static inline ClassValue<Ref<GameManager>> instance;
@@ -57,6 +59,11 @@ class GameManager : public Component {
   const TemplateRef* PlatformTemplate(int index) const;
 
   static void Describe(Binder<GameManager>& b);
+
+ private:
+  // The main camera, looked up once rather than in every frame of a camera move.
+  Camera* MainCamera();
+  Ref<Camera> camera_;
 };
 
 }  // namespace sky

@@ -38,6 +38,7 @@ constexpr int kMaxHoldFrames = 70;       // past both caps of the charge
 constexpr int kMaxFlightSteps = 240;     // four seconds in the air is a miss
 constexpr int kMaxDelayFrames = 180;     // how long the bot will wait for a moving target
 constexpr int kDelayStride = 6;
+constexpr size_t kTargetsConsidered = 3;
 constexpr int kStillFramesBeforeJump = 8;
 constexpr int kStuckFrames = 150;        // standing with a jump still open: give up on it
 constexpr int kLandingWaitFrames = 300;
@@ -73,8 +74,7 @@ Box WorldBox(const BoxCollider2D& c) {
 // Where a platform part will be: its world offset after m more frames of its own movement.
 class Forecast {
  public:
-  Forecast(const Object& part, const Engine& engine) {
-    now_ = engine.time().time();
+  Forecast(const Object& part, const Engine& engine) : now_(engine.time().time()) {
     for (const Transform* t = &part.transform(); t; t = t->parent()) {
       const Object& o = t->object();
       if (auto* bob = o.GetComponent<PlatformSpeed>(); bob && bob->begun()) {
@@ -83,13 +83,14 @@ class Forecast {
         return;
       }
     }
-    for (auto* m : engine.FindComponents<PlatformMovement>()) {
-      const Object* moving = m->childTransform.Get();
-      if (moving && m->begun() && (moving == &part || part.transform().IsDescendantOf(moving->transform()))) {
-        shuttle_ = m;
-        return;
-      }
-    }
+    // A shuttle sits on the platform above the part it moves.
+    for (const Transform* t = &part.transform(); t; t = t->parent())
+      for (const Transform* u = t; u; u = u->parent())
+        if (auto* m = u->object().GetComponent<PlatformMovement>();
+            m && m->begun() && m->childTransform == &t->object()) {
+          shuttle_ = m;
+          return;
+        }
   }
 
   bool moves() const { return bob_ || shuttle_; }
@@ -113,7 +114,8 @@ class Forecast {
         const float step = shuttle_->speed * static_cast<float>(kFrame);
         for (int i = 0; i < kMaxHoldFrames + kMaxFlightSteps + kMaxDelayFrames + 2; ++i) {
           local = MoveTowards(local, next, step);
-          if (Distance(local, next) <= PlatformMovement::kArrival) next = next == shuttle_->posA ? shuttle_->posB : shuttle_->posA;
+          if (Distance(local, next) <= PlatformMovement::kArrival)
+            next = next == shuttle_->posA ? shuttle_->posB : shuttle_->posA;
           path_.push_back(local - start);
         }
       }
@@ -133,8 +135,9 @@ class Forecast {
 struct Plan {
   int delay = 0;
   int hold = 0;
-  float error = std::numeric_limits<float>::infinity();  // landing x minus the target's centre
+  float error = std::numeric_limits<float>::infinity();  // landing x minus the aiming point
   bool lands = false;
+  bool good = false;  // close enough to the aiming point
 };
 
 class Bot {
@@ -152,6 +155,7 @@ class Bot {
     engine_.prefs().Flush();
     engine_.LoadSceneNow(LevelScene(settings_.level));
     button_ = engine_.Find("Jump Button");
+    chaser_ = engine_.FindComponent<DeathController>();
     if (ScoreManager::instance.Live()) result.goal = ScoreManager::instance->goalToUnlock;
 
     if (!button_ || !PlayerJumpScript::instance.Live()) {
@@ -180,8 +184,8 @@ class Bot {
     // also raise the balance, do not count as coins collected on the course.
     if (Score() > scoreBefore) {
       const auto& lines = process_.log().captured();
-      if (std::find(lines.begin() + static_cast<std::ptrdiff_t>(logBefore), lines.end(), "coin picked up") != lines.end())
-        ++coinLandings_;
+      const auto from = lines.begin() + static_cast<std::ptrdiff_t>(logBefore);
+      if (std::find(from, lines.end(), "coin picked up") != lines.end()) ++coinLandings_;
     }
     if (frames_ % 600 == 0) process_.log().TakeCaptured();
     if (!PlayerJumpScript::instance.Live()) {
@@ -205,7 +209,7 @@ class Bot {
   void NoteChaser() {
     chaserClose_ = false;
     PlayerJumpScript* player = PlayerJumpScript::instance.Get();
-    DeathController* chaser = engine_.FindComponent<DeathController>();
+    DeathController* chaser = chaser_.Get();
     if (!player || !chaser || !DeathController::stressOn) return;
     chaserClose_ = Distance(player->transform().position(), chaser->transform().position()) < 3.0f;
   }
@@ -260,23 +264,22 @@ class Bot {
     return Outcome::kGoOn;
   }
 
-  // The nearest landing area ahead of the character.
-  const Object* NextTarget(const Box& me) const {
-    const Object* best = nullptr;
-    float bestX = std::numeric_limits<float>::infinity();
+  // The landing areas ahead of the character, nearest first, not counting the one it stands on.
+  std::vector<Object*> Targets(const Box& me) const {
+    std::vector<std::pair<float, Object*>> ahead;
     for (Object* o : engine_.FindAllWithTag("Platform")) {
       const BoxCollider2D* solid = FindBox(*o, false);
       if (!FindBox(*o, true) || !solid) continue;
       const Box b = WorldBox(*solid);
-      // Ahead: its centre past the character's right side; the one under the feet is not a target.
       const bool underFeet = b.xMin <= me.xMax && me.xMin <= b.xMax && std::fabs(me.yMin - b.yMax) < 0.1f;
-      if (b.cx() <= me.cx() + 0.2f || underFeet) continue;
-      if (b.cx() < bestX) {
-        bestX = b.cx();
-        best = o;
-      }
+      // Before the first jump the platform under the feet is the one dropped onto.
+      const bool standingOn = underFeet && (lastTarget_ ? o == lastTarget_.Get() : b.cx() <= me.cx() + 0.6f);
+      if (b.cx() > me.cx() + 0.2f && !standingOn) ahead.emplace_back(b.cx(), o);
     }
-    return best;
+    std::sort(ahead.begin(), ahead.end(), [](auto& l, auto& r) { return l.first < r.first; });
+    std::vector<Object*> out;
+    for (size_t i = 0; i < ahead.size() && i < kTargetsConsidered; ++i) out.push_back(ahead[i].second);
+    return out;
   }
 
   // A solid part of the course and how it will move.
@@ -294,31 +297,52 @@ class Bot {
     const PhysicsWorld* physics = engine_.FindSystem<PhysicsWorld>();
     if (!mine || !body || !physics) return std::nullopt;
     const Box me = WorldBox(*mine);
-    const Object* target = NextTarget(me);
-    if (!target) {
+    const std::vector<Object*> targets = Targets(me);
+    if (targets.empty()) {
       Trace("no target");
       return std::nullopt;
     }
+    // The nearest target, unless something (a platform stacked on it, say) rules it out.
+    Plan best;
+    Object* chosen = targets.front();
+    for (Object* target : targets) {
+      Plan plan = PlanFor(player, *body, physics->settings().gravity.y, me, *target);
+      if (plan.lands && (!best.lands || plan.good)) {
+        best = plan;
+        chosen = target;
+      }
+      if (best.good) break;
+    }
+    lastTarget_ = chosen;
+    char line[160];
+    std::snprintf(line, sizeof line, "at (%.2f, %.2f) to %s at %.2f: delay %d hold %d error %.3f%s", me.cx(), me.yMin,
+                  chosen->name().c_str(), chosen->transform().position().x, best.delay, best.hold, best.error,
+                  best.lands ? "" : " (no landing found)");
+    Trace(line);
+    if (!best.lands) best = {0, kMaxHoldFrames / 2, 0, false, false};  // nothing works: try a middle jump
+    return best;
+  }
 
+  Plan PlanFor(const PlayerJumpScript& player, const RigidBody2D& body, float worldGravity, const Box& me,
+               const Object& target) {
     // Everything the flight could bump into, the target first.
     std::vector<Solid> solids;
-    solids.push_back({WorldBox(*FindBox(*target, false)), Forecast(*target, engine_), Solid::Kind::kTarget});
+    solids.push_back({WorldBox(*FindBox(target, false)), Forecast(target, engine_), Solid::Kind::kTarget});
     for (Object* o : engine_.FindAllWithTag("Platform")) {
-      const BoxCollider2D* solid = o == target ? nullptr : FindBox(*o, false);
+      const BoxCollider2D* solid = o == &target ? nullptr : FindBox(*o, false);
       if (!solid) continue;
       const Box b = WorldBox(*solid);
       const bool underFeet = b.xMin <= me.xMax && me.xMin <= b.xMax && std::fabs(me.yMin - b.yMax) < 0.1f;
       if (b.xMax > me.xMin - 1 && b.xMin < me.xMax + 12)
         solids.push_back({b, Forecast(*o, engine_), underFeet ? Solid::Kind::kUnderFeet : Solid::Kind::kOther});
     }
-    const Transform* carrier = character.transform().parent();
+    const Transform* carrier = player.object().transform().parent();
     std::optional<Forecast> startMotion;
     if (carrier) startMotion.emplace(carrier->object(), engine_);
 
-    const float gravity = physics->settings().gravity.y * body->gravityScale;
-    const float damping = body->linearDamping;
+    const float gravity = worldGravity * body.gravityScale;
     const Box& goal = solids.front().box;
-    const float halfWidth = (goal.xMax - goal.xMin) / 2;
+    const float goodEnough = 0.3f * (goal.xMax - goal.xMin) / 2;
     bool canWait = startMotion && startMotion->moves();
     for (Solid& s : solids) canWait = canWait || s.motion.moves();
 
@@ -327,23 +351,18 @@ class Bot {
       for (int hold = 1; hold <= kMaxHoldFrames; ++hold) {
         const Vec3 startShift = startMotion ? startMotion->OffsetAfter(delay + hold) : Vec3{};
         std::optional<float> error =
-            Fly(me.Moved(startShift), Launch(player, hold), gravity, damping, solids, delay + hold);
-        if (error && std::fabs(*error) < std::fabs(best.error)) best = {delay, hold, *error, true};
+            Fly(me.Moved(startShift), Launch(player, hold), gravity, body.linearDamping, solids, delay + hold);
+        if (error && std::fabs(*error) < std::fabs(best.error))
+          best = {delay, hold, *error, true, std::fabs(*error) <= goodEnough};
       }
-      // Good enough now beats perfect later.
-      if (best.lands && std::fabs(best.error) <= 0.3f * halfWidth) break;
+      if (best.good) break;  // good enough now beats perfect later
     }
-    char line[160];
-    std::snprintf(line, sizeof line, "at (%.2f, %.2f) to %s [%.2f, %.2f] top %.2f: delay %d hold %d error %.3f%s",
-                  me.cx(), me.yMin, target->name().c_str(), goal.xMin, goal.xMax, goal.yMax, best.delay, best.hold,
-                  best.error, best.lands ? "" : " (no landing found)");
-    Trace(line);
-    if (!best.lands) best = {0, kMaxHoldFrames / 2, 0, false};  // nothing works: try a middle jump
     return best;
   }
 
   void Trace(const std::string& line) const {
-    if (settings_.trace) std::fprintf(stderr, "autoplay f%llu %s\n", static_cast<unsigned long long>(frames_), line.c_str());
+    if (!settings_.trace) return;
+    std::fprintf(stderr, "autoplay f%llu %s\n", static_cast<unsigned long long>(frames_), line.c_str());
   }
 
   // The velocity a release after `hold` charging frames gives, step for step as the script charges.
@@ -358,13 +377,14 @@ class Bot {
   }
 
   // The flight as the physics integrates it (velocity first, then position, once per frame).
-  // Returns where the character touches down on the target relative to its centre, or nothing
-  // when it misses, bumps into anything, or comes down on something else.
+  // Returns where the character touches down on the target relative to the aiming point, or
+  // nothing when it misses, bumps into anything, or comes down on something else.
   static std::optional<float> Fly(Box me, Vec2 v, float gravity, float damping, std::vector<Solid>& solids,
                                   int framesBeforeLaunch) {
     const float h = static_cast<float>(kFrame);
     constexpr float kTouch = 0.02f;      // resting contact is not a bump
     constexpr float kClearance = 0.08f;  // room kept from edges: the physics rounds corners its own way
+    constexpr float kAimShort = 0.25f;
     for (int k = 1; k <= kMaxFlightSteps; ++k) {
       v.y += gravity * h;
       if (damping > 0) v = v * (1.0f / (1.0f + h * damping));
@@ -377,7 +397,8 @@ class Bot {
         if (s.kind == Solid::Kind::kTarget && fromAbove && over && me.yMin <= t.yMax) {
           // Down on the target: only with the middle of the character over its top.
           if (me.cx() < t.xMin + kClearance || me.cx() > t.xMax - kClearance) return std::nullopt;
-          return me.cx() - t.cx();
+          // A little short of the middle: the next platform, not there yet, may come close and high.
+          return me.cx() - (t.cx() - kAimShort * (t.xMax - t.xMin) / 2);
         }
         if (s.kind == Solid::Kind::kUnderFeet) {
           // Taking off from it is fine; coming back down on it (or on its corner) is not.
@@ -401,6 +422,8 @@ class Bot {
   const AutoplaySettings& settings_;
   std::mt19937_64& aim_;
   Object* button_ = nullptr;
+  Ref<Object> lastTarget_;
+  Ref<DeathController> chaser_;
   uint64_t frames_ = 0;
   int coinLandings_ = 0;
   bool chaserClose_ = false;

@@ -105,6 +105,7 @@ TEST_F(ContactRulesTest, ACoinTouchedWithoutAJumpStillLeavesButCountsNothing) {
 TEST_F(ContactRulesTest, TouchingDeadWhileStandingEndsTheRunAndRemovesOnlyThePlatforms) {
   Object& loose = Area("Loose Coin", "Coin", {30, 0, 0});
   Object& scenery = Area("Tree", "", {40, 0, 0});
+  Object& chaser = Area("Chaser", "Death", {50, 0, 0});
   engine->InstantiateTemplate("CoinPad", {8, -4, 0});
   Object& spikes = Area("Spikes", "Dead", {-20, 0, 0});
   ASSERT_FALSE(Player().didJump);
@@ -116,6 +117,7 @@ TEST_F(ContactRulesTest, TouchingDeadWhileStandingEndsTheRunAndRemovesOnlyThePla
   EXPECT_EQ(engine->Find("Coin"), nullptr) << "a coin on a platform goes with it";
   EXPECT_EQ(engine->Find("Loose Coin"), &loose);
   EXPECT_EQ(engine->Find("Tree"), &scenery);
+  EXPECT_EQ(engine->Find("Chaser"), &chaser);
   EXPECT_EQ(engine->Find("Spikes"), &spikes);
   EXPECT_FALSE(PlayerJumpScript::disableJumpButton) << "a run ended by a touch leaves the button alive";
 }

@@ -193,12 +193,19 @@ test('taps reach a level, sound starts with the first tap, touches make no mouse
     window.mouseDowns = 0;
     document.getElementById('canvas').addEventListener('mousedown', () => window.mouseDowns++, true);
   });
-  const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-  check(audioBefore === 'suspended', `sound before any tap is ${audioBefore}, not a locked (suspended) audio context`);
+  // A phone keeps sound locked until the first touch. Headless Chromium lets pages play at
+  // once, so the lock is put on here as a phone's browser would, and the tap must lift it.
+  const audioBefore = await page.evaluate(async () => {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return 'missing';
+    await ctx.suspend();
+    return ctx.state;
+  });
+  check(audioBefore === 'suspended', `no sound device to lock (${audioBefore})`);
   await tap(page, 'Map Button');
   await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
-  const audioAfter = await page.evaluate(() => Module.SDL2.audioContext.state);
-  check(audioAfter === 'running', `sound after the first tap is ${audioAfter}`);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 })
+    .catch(() => { throw new Error('sound did not start with the first tap'); });
   await page.waitForTimeout(300);
   await tap(page, 'Level 01 Play');
   const d = await waitFor(page, 'level 1', (x) => x.scene === 'Level01' && player(x));
@@ -265,6 +272,7 @@ async function checkRunEnded(page, result, runsStarted, bestScore) {
 test('a hold and release of the jump button makes a jump; a landing scores and a death ends the run', async () => {
   const { context, page } = await phonePage(null, { deviceScaleFactor: 1 });
   const cdp = await context.newCDPSession(page);
+  await openGame(page, server.url);
   await enterLevel1(page);
   let d = await settled(page);
   check(d.labels['Score Text'] === '0', `score label before jumping is "${d.labels['Score Text']}"`);
@@ -362,8 +370,8 @@ test('damaged saved progress is kept aside, its readable values used, and never 
   check(first.allLog.some((l) => l.includes('1 unreadable entry')), `no log line about the damage: ${JSON.stringify(first.allLog)}`);
   check(first.prefs.Coins === 77 && first.prefs.TotalGamesPlayed === 4, `readable values lost: ${JSON.stringify(first.prefs)}`);
   check(await page.evaluate(() => localStorage.getItem('skyhop.prefs.damaged-1')) === damaged, 'the damaged copy was not kept aside');
-  const d = await enterLevel1(page);
-  check(d.prefs.TotalGamesPlayed === 5, `TotalGamesPlayed is ${d.prefs.TotalGamesPlayed} after one more run`);
+  await enterLevel1(page);
+  await waitFor(page, 'one more game counted', (x) => x.prefs.TotalGamesPlayed === 5);
   const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('skyhop.prefs')));
   check(stored.values.Coins === 77 && stored.values.TotalGamesPlayed === 5 && !('Broken' in stored.values), `stored now: ${JSON.stringify(stored)}`);
   await context.close();

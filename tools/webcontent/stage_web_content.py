@@ -4,10 +4,11 @@
     stage_web_content.py <content folder> <staged folder>
 
 Everything is copied as it is, except long sounds: a 16-bit PCM WAV whose samples take more
-than LONG_SOUND_BYTES (the music loop) is rewritten as 8-bit PCM with triangular dither. That
-halves it and makes it compress about three times better, which is most of what keeps the
-page's first download small; short effects keep their full 16 bits. The desktop game reads
-the original files. Output is deterministic, and unchanged files are not rewritten.
+than LONG_SOUND_BYTES (the music loop, the fanfares and cheers) is rewritten as 8-bit PCM with
+triangular dither. That halves it and makes it compress about three times better, which is
+most of what keeps the page's first download small; the short effects that play on every
+jump, landing, coin and button keep their full 16 bits. The desktop game reads the original
+files. Output is deterministic, and unchanged files are not rewritten.
 """
 import os
 import random
@@ -15,7 +16,7 @@ import shutil
 import struct
 import sys
 
-LONG_SOUND_BYTES = 256 * 1024
+LONG_SOUND_BYTES = 32 * 1024
 
 
 def read_chunks(data):

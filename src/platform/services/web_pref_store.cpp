@@ -118,19 +118,21 @@ bool WebPrefStore::Reload() {
 
 bool WebPrefStore::SetAsideDamaged() {
   if (damagedText_.empty()) return true;
-  for (int n = 1; n <= 1000; ++n) {
+  bool kept = false;
+  for (int n = 1; n <= 1000 && !kept; ++n) {
     std::string name = storageKey_ + ".damaged-" + std::to_string(n);
     std::string existing;
     int status = ReadStorage(name, existing);
     if (status == kBlocked) return false;
     if (status == kStored) {
-      if (existing == damagedText_) break;  // already kept by an earlier run
+      kept = existing == damagedText_;  // already kept by an earlier visit
       continue;
     }
     if (skyhop_storage_set(name.c_str(), damagedText_.c_str()) != kStored) return false;
     log_.Write("Damaged saved progress kept as " + name);
-    break;
+    kept = true;
   }
+  if (!kept) return false;
   damagedText_.clear();
   // What is stored now is damaged; the next flush must replace it even without new writes.
   dirty_ = true;
