@@ -27,6 +27,7 @@ enum class Kind { kSeconds, kFps, kKb, kRatio };
 struct Row {
   std::string label;
   Kind kind = Kind::kSeconds;
+  bool inFrame = false;
   std::vector<double> values;
   std::string error;
 };
@@ -90,43 +91,62 @@ std::string Format(double v, Kind kind) {
 }
 
 // The rows the report names, by benchmark; "*" ends a prefix that stands for a whole family.
+// `inFrame`: a cost paid inside one frame of play, where it competes with the frame budget.
 struct Named {
   const char* label;
   const char* benchmark;
+  bool inFrame = false;
   const char* counter = nullptr;  // a counter instead of the time
   Kind kind = Kind::kSeconds;
 };
 
 const Named kNamed[] = {
     {"Content folder read and checked (once at start)", "BM_ContentLibraryLoad"},
-    {"Scene load: ", "BM_SceneLoad/*"},
-    {"Gameplay frame, Level01, at the start of a run", "BM_GameplayFrame/Level01/landings:0/mixed:1"},
-    {"Gameplay frame, Level01, after 100 landings", "BM_GameplayFrame/Level01/landings:100/mixed:1"},
-    {"Gameplay frame, Level01, after 1,000 landings", "BM_GameplayFrame/Level01/landings:1000/mixed:1"},
-    {"Gameplay frame, Level01, after 10,000 landings", "BM_GameplayFrame/Level01/landings:10000/mixed:1"},
-    {"Gameplay frame, Level01, after 10,000 landings, static platforms only",
-     "BM_GameplayFrame/Level01/landings:10000/mixed:0"},
-    {"Gameplay frame, Level10, at the start of a run", "BM_GameplayFrame/Level10/landings:0/mixed:1"},
-    {"Gameplay frame, Level10, after 1,000 landings", "BM_GameplayFrame/Level10/landings:1000/mixed:1"},
-    {"Gameplay frame, Level10, after 10,000 landings", "BM_GameplayFrame/Level10/landings:10000/mixed:1"},
-    {"Physics step, 1,000 platforms, our engine", "BM_PhysicsStep/1000"},
-    {"Physics step, 1,000 platforms, raw Box2D, same bodies", "BM_PhysicsStepRawBox2D/1000"},
-    {"Physics step, 10,000 platforms, our engine", "BM_PhysicsStep/10000"},
-    {"Physics step, 10,000 platforms, raw Box2D, same bodies", "BM_PhysicsStepRawBox2D/10000"},
+    {"Scene load: ", "BM_SceneLoad/*", true},
+    {"Gameplay frame, Level01, at the start of a run", "BM_GameplayFrame/Level01/landings:0/mixed:1", true},
+    {"Gameplay frame, Level01, after 100 landings", "BM_GameplayFrame/Level01/landings:100/mixed:1", true},
+    {"Gameplay frame, Level01, after 1,000 landings", "BM_GameplayFrame/Level01/landings:1000/mixed:1", true},
+    {"Gameplay frame, Level01, after 10,000 landings", "BM_GameplayFrame/Level01/landings:10000/mixed:1", true},
+    {"Gameplay frame, Level01, static platforms only, at the start",
+     "BM_GameplayFrame/Level01/landings:0/mixed:0", true},
+    {"Gameplay frame, Level01, static platforms only, after 100 landings",
+     "BM_GameplayFrame/Level01/landings:100/mixed:0", true},
+    {"Gameplay frame, Level01, static platforms only, after 1,000 landings",
+     "BM_GameplayFrame/Level01/landings:1000/mixed:0", true},
+    {"Gameplay frame, Level01, static platforms only, after 10,000 landings",
+     "BM_GameplayFrame/Level01/landings:10000/mixed:0", true},
+    {"Gameplay frame, Level10, at the start of a run", "BM_GameplayFrame/Level10/landings:0/mixed:1", true},
+    {"Gameplay frame, Level10, after 100 landings", "BM_GameplayFrame/Level10/landings:100/mixed:1", true},
+    {"Gameplay frame, Level10, after 1,000 landings", "BM_GameplayFrame/Level10/landings:1000/mixed:1", true},
+    {"Gameplay frame, Level10, after 10,000 landings", "BM_GameplayFrame/Level10/landings:10000/mixed:1", true},
+    {"Physics step, 100 platforms, our engine", "BM_PhysicsStep/100", true},
+    {"Physics step, 100 platforms, raw Box2D, same bodies", "BM_PhysicsStepRawBox2D/100", true},
+    {"Physics step, 1,000 platforms, our engine", "BM_PhysicsStep/1000", true},
+    {"Physics step, 1,000 platforms, raw Box2D, same bodies", "BM_PhysicsStepRawBox2D/1000", true},
+    {"Physics step, 10,000 platforms, our engine", "BM_PhysicsStep/10000", true},
+    {"Physics step, 10,000 platforms, raw Box2D, same bodies", "BM_PhysicsStepRawBox2D/10000", true},
+    {"Physics step, 100 platforms, raw Box2D, a body per platform", "BM_PhysicsStepRawBox2DBodyPerPlatform/100", true},
+    {"Physics step, 1,000 platforms, raw Box2D, a body per platform", "BM_PhysicsStepRawBox2DBodyPerPlatform/1000",
+     true},
     {"Physics step, 10,000 platforms, raw Box2D, a body per platform",
-     "BM_PhysicsStepRawBox2DBodyPerPlatform/10000"},
-    {"Engine frame, no objects", "BM_EngineFrameIdle/components:0/hook:0"},
-    {"Engine frame, 1,000 idle components without a frame hook", "BM_EngineFrameIdle/components:1000/hook:0"},
-    {"Engine frame, 1,000 idle components with an empty frame hook", "BM_EngineFrameIdle/components:1000/hook:1"},
+     "BM_PhysicsStepRawBox2DBodyPerPlatform/10000", true},
+    {"Engine frame, no objects", "BM_EngineFrameIdle/components:0/hook:0", true},
+    {"Engine frame, 1,000 idle components without a frame hook", "BM_EngineFrameIdle/components:1000/hook:0", true},
+    {"Engine frame, 10,000 idle components without a frame hook", "BM_EngineFrameIdle/components:10000/hook:0",
+     true},
+    {"Engine frame, 1,000 idle components with an empty frame hook", "BM_EngineFrameIdle/components:1000/hook:1",
+     true},
     {"Engine frame, 10,000 idle components with an empty frame hook",
-     "BM_EngineFrameIdle/components:10000/hook:1"},
-    {"One Flush() of the full store (65 keys)", "BM_FlushFullStore"},
+     "BM_EngineFrameIdle/components:10000/hook:1", true},
+    {"UI: a button press every frame", "BM_UiPressEveryFrame", true},
+    {"UI: collecting the draw list", "BM_UiCollectDrawList", true},
+    {"One Flush() of the full store (65 keys)", "BM_FlushFullStore", true},
     {"Loading the full store", "BM_LoadFullStore"},
-    {"Autoplay run, Level01 (time per whole run)", "BM_AutoplayRun/level:1"},
-    {"Autoplay, Level01, simulated frames per second (in the benchmark)", "BM_AutoplayRun/level:1",
+    {"Autoplay, Level01, a whole run (up to 7,200 frames)", "BM_AutoplayRun/level:1/iterations:5"},
+    {"Autoplay, Level01, simulated frames per second", "BM_AutoplayRun/level:1/iterations:5", false,
      "simulated_fps", Kind::kFps},
-    {"Autoplay run, Level10 (time per whole run)", "BM_AutoplayRun/level:10"},
-    {"Autoplay, Level10, simulated frames per second (in the benchmark)", "BM_AutoplayRun/level:10",
+    {"Autoplay, Level10, a whole run (up to 7,200 frames)", "BM_AutoplayRun/level:10/iterations:5"},
+    {"Autoplay, Level10, simulated frames per second", "BM_AutoplayRun/level:10/iterations:5", false,
      "simulated_fps", Kind::kFps},
 };
 
@@ -205,6 +225,7 @@ int main(int argc, char** argv) {
       Row r;
       r.label = bench.back() == '*' ? n.label + name.substr(bench.size() - 1) : n.label;
       r.kind = n.kind;
+      r.inFrame = n.inFrame;
       r.error = s.error;
       if (n.counter) {
         auto c = s.counters.find(n.counter);
@@ -258,9 +279,11 @@ int main(int argc, char** argv) {
 
   const Row* slowest = nullptr;
   for (const Row& r : rows)
-    if (r.kind == Kind::kSeconds && r.error.empty() && !r.values.empty() &&
+    if (r.inFrame && r.kind == Kind::kSeconds && r.error.empty() && !r.values.empty() &&
         (!slowest || Median(r.values) > Median(slowest->values)))
       slowest = &r;
-  if (slowest) std::printf("\nSlowest timed row: %s, %s.\n", slowest->label.c_str(), Format(Median(slowest->values), Kind::kSeconds).c_str());
+  if (slowest)
+    std::printf("\nSlowest cost paid within one frame: %s, %s (a frame at 60 Hz has 16.7 ms).\n",
+                slowest->label.c_str(), Format(Median(slowest->values), Kind::kSeconds).c_str());
   return 0;
 }

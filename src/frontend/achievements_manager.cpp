@@ -28,14 +28,6 @@ namespace {
 
 const Registration<AchievementsManager> kRegistration("AchievementsManager");
 
-void Show(const Ref<PanelGroup>& g, bool shown) {
-  if (!g) return;
-  if (shown)
-    g->Show();
-  else
-    g->Hide();
-}
-
 }  // namespace
 
 const AchievementsManager::Entry& AchievementsManager::EntryOf(int number) {
@@ -154,16 +146,16 @@ void AchievementsManager::OnCreate() {
 }
 
 void AchievementsManager::OnBegin() {
-  Show(ButtonsPanel, true);
-  for (int n = 1; n <= 10; ++n) Show(this->*EntryOf(n).detail, false);
+  PanelGroup::SetShown(ButtonsPanel, true);
+  for (int n = 1; n <= 10; ++n) PanelGroup::SetShown(this->*EntryOf(n).detail, false);
 
   AchievementCounts counts{total_Achievements_Unlocked, totalGamesPlayed, totalJumpsMade, {}};
   for (int n = 1; n <= 10; ++n) {
     const Entry& e = EntryOf(n);
     const bool earned = this->*e.flag == 1;
     counts.flags[static_cast<size_t>(n - 1)] = this->*e.flag;
-    Show(this->*e.activeFace, earned);
-    Show(this->*e.inactiveFace, !earned);
+    PanelGroup::SetShown(this->*e.activeFace, earned);
+    PanelGroup::SetShown(this->*e.inactiveFace, !earned);
     const Ref<Text>& label = this->*e.progress;
     if (!label) continue;
     if (earned) {
@@ -190,12 +182,12 @@ void AchievementsManager::OnBegin() {
 
 void AchievementsManager::OpenPanel(int number) {
   if (ButtonsPanel) ButtonsPanel->SetInert();
-  Show(this->*EntryOf(number).detail, true);
+  PanelGroup::SetShown(this->*EntryOf(number).detail, true);
 }
 
 void AchievementsManager::ClosePanel(int number) {
-  Show(ButtonsPanel, true);
-  Show(this->*EntryOf(number).detail, false);
+  PanelGroup::SetShown(ButtonsPanel, true);
+  PanelGroup::SetShown(this->*EntryOf(number).detail, false);
 }
 
 void AchievementsManager::OpenPanel_01() { OpenPanel(1); }

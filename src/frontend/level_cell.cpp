@@ -4,18 +4,6 @@
 
 namespace sky {
 
-namespace {
-
-void ShowOnly(const Ref<PanelGroup>& g, bool shown) {
-  if (!g) return;
-  if (shown)
-    g->Show();
-  else
-    g->Hide();
-}
-
-}  // namespace
-
 void LevelCell::OnCreate() { Refresh(); }
 void LevelCell::OnFrame() { Refresh(); }
 
@@ -34,10 +22,10 @@ void LevelCell::Refresh() {
     state = kBought;
   else
     return;  // a combination no play can make: leave the cell as it is
-  ShowOnly(LevelLocked, state == kLocked);
-  ShowOnly(LevelUnlocked, state == kUnlocked);
-  ShowOnly(LevelReady, state == kReady);
-  ShowOnly(LevelPurchased, state == kBought);
+  PanelGroup::SetShown(LevelLocked, state == kLocked);
+  PanelGroup::SetShown(LevelUnlocked, state == kUnlocked);
+  PanelGroup::SetShown(LevelReady, state == kReady);
+  PanelGroup::SetShown(LevelPurchased, state == kBought);
 }
 
 }  // namespace sky

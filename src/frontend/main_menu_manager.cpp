@@ -6,14 +6,6 @@ namespace {
 
 const Registration<MainMenuManager> kRegistration("MainMenuManager");
 
-void Shown(const Ref<PanelGroup>& g, bool shown) {
-  if (!g) return;
-  if (shown)
-    g->Show();
-  else
-    g->Hide();
-}
-
 }  // namespace
 
 void MainMenuManager::Present(Overlay overlay) {
@@ -23,8 +15,8 @@ void MainMenuManager::Present(Overlay overlay) {
     else
       MainMenuPanel->SetInert();
   }
-  Shown(MusicPanel, overlay == Overlay::kMusic);
-  Shown(DisclaimerPanel, overlay == Overlay::kDisclaimer);
+  PanelGroup::SetShown(MusicPanel, overlay == Overlay::kMusic);
+  PanelGroup::SetShown(DisclaimerPanel, overlay == Overlay::kDisclaimer);
 }
 
 void MainMenuManager::OnBegin() { Present(Overlay::kNone); }

@@ -38,12 +38,7 @@ const std::array<Shelf, 9> kShelves{{
 
 void Set(ShopCore& shop, Ref<PanelGroup> ShopCore::*member, bool shown) {
   if (!member) return;
-  const Ref<PanelGroup>& g = shop.*member;
-  if (!g) return;
-  if (shown)
-    g->Show();
-  else
-    g->Hide();
+  PanelGroup::SetShown(shop.*member, shown);
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include "platform/content/prototype.h"
 #include "platform/content/type_registry.h"
 #include "platform/core/engine.h"
+#include "platform/core/probe_components.h"
 #include "platform/core/process_state.h"
 #include "platform/services/fake_clock.h"
 #include "platform/services/log.h"
 #include "platform/services/memory_pref_store.h"
 #include "platform/services/random.h"
-#include "platform/core/probe_components.h"
 
 namespace sky::fuzz {
 
@@ -90,8 +90,7 @@ bool EngineOnly(const ContentLibrary& lib) {
   for (const auto& scene : lib.scenes())
     for (const auto& o : scene->objects)
       if (!EngineOnly(o)) return false;
-  for (const char* name : {"Fuzzed Template"})
-    if (const ObjectProto* t = lib.FindTemplate(name); t && !EngineOnly(*t)) return false;
+  if (const ObjectProto* t = lib.FindTemplate("Fuzzed Template"); t && !EngineOnly(*t)) return false;
   if (const ObjectProto* r = lib.FindResource("Fuzzed Resource"); r && !EngineOnly(*r)) return false;
   return true;
 }

@@ -2,6 +2,7 @@
 // what the run needs, and the levels grow harder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

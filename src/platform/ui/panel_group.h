@@ -18,6 +18,12 @@ class PanelGroup : public Component {
   void Show() { Set(1, true, true); }
   void Hide() { Set(0, false, false); }
   void SetInert() { Set(1, false, false); }
+  // Shown when true, hidden when false: the two states a switchable panel moves between.
+  void SetShown(bool shown) { shown ? Show() : Hide(); }
+  // The same through a reference that may be empty (a panel missing from a scene).
+  static void SetShown(const Ref<PanelGroup>& group, bool shown) {
+    if (group) group->SetShown(shown);
+  }
   void Set(float a, bool canInteract, bool blocks) {
     alpha = a;
     interactable = canInteract;
