@@ -81,6 +81,8 @@ struct BadLine {
   const char* why;
 };
 
+void PrintTo(const BadLine& b, std::ostream* os) { *os << b.line; }
+
 class MalformedLines : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(MalformedLines, StopTheRunNamingTheLine) {

@@ -1,5 +1,6 @@
 #include "platform/services/file_pref_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace sky {
 
@@ -370,7 +372,26 @@ std::string NonEmptyEnv(const char* name) {
 }  // namespace
 
 FilePrefStore::FilePrefStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {
+  RemoveStaleTemporaries();
   Load();
+}
+
+// A save cut off by a crash leaves its temporary file behind; it is never the only good copy
+// (the rename had not happened), so it can go. Only this store writes files with these names.
+void FilePrefStore::RemoveStaleTemporaries() {
+  const size_t slash = path_.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view name(entry->d_name);
+    for (const std::string& prefix : {base + ".tmp-", base + ".bak.tmp-"})
+      if (name.size() > prefix.size() && name.substr(0, prefix.size()) == prefix) stale.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
 }
 
 void FilePrefStore::Load() {

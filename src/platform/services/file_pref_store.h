@@ -44,6 +44,7 @@ class FilePrefStore : public PrefStore {
 
  private:
 
+  void RemoveStaleTemporaries();
   void Load();
   void Store(const std::string& key, Value value);
   // Puts the current values on disk; on failure fills `error` and leaves the old file alone.

@@ -166,7 +166,7 @@ void WebPrefStore::Store(const std::string& key, Value value) {
 }
 
 void WebPrefStore::NoteFailure(const std::string& what) {
-  if (!failing_) log_.Write(what + "; progress is kept in memory and saving is retried at the next change");
+  if (!failing_) log_.Write(what + "; progress is kept in memory until the browser lets it be saved");
   failing_ = true;
 }
 

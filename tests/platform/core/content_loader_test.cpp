@@ -47,6 +47,8 @@ struct BadContent {
   const char* expect;  // part of the message
 };
 
+void PrintTo(const BadContent& c, std::ostream* os) { *os << c.what; }
+
 class LoaderErrors : public ::testing::TestWithParam<BadContent> {};
 
 TEST_P(LoaderErrors, NameTheFileTheObjectAndTheProblem) {

@@ -1,6 +1,8 @@
 #include "platform/services/file_pref_store.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +162,15 @@ TEST_F(FilePrefStoreTest, AnyBytesRoundTripInKeysAndTexts) {
   }
   EXPECT_EQ(s->ReadInt("Min"), std::numeric_limits<int32_t>::min());
   EXPECT_EQ(s->ReadInt("Max"), std::numeric_limits<int32_t>::max());
+}
+
+TEST_F(FilePrefStoreTest, TemporaryFilesOfCutOffSavesAreClearedAtStartButOthersStay) {
+  SaveTwoGenerations();
+  for (const char* name : {"prefs.txt.tmp-123-4", "prefs.txt.bak.tmp-9-9", "other.txt.tmp-1-1", "notes.txt"})
+    std::ofstream(folder.File(name)) << "x";
+  auto s = Open();
+  EXPECT_EQ(s->ReadInt("Coins"), 20);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"prefs.txt", "prefs.txt.bak", "other.txt.tmp-1-1", "notes.txt"}));
 }
 
 TEST_F(FilePrefStoreTest, EachFlushKeepsThePreviousCopyAsBackup) {
