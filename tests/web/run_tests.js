@@ -6,7 +6,8 @@
 //   node run_tests.js <site folder> [output folder]
 //
 // Prints one line per test and closes with "web: N passed, M failed"; exits non-zero on a
-// failure. Screenshots and the timing figures go to the output folder.
+// failure. Screenshots and the timing figures go to the output folder. SKYHOP_WEB_TESTS=word
+// runs only the tests whose name holds the word; SKYHOP_WEB_DEBUG=1 prints each jump.
 'use strict';
 
 const fs = require('fs');
@@ -225,35 +226,57 @@ async function enterLevel1(page) {
   return waitFor(page, 'level 1', (x) => x.scene === 'Level01' && player(x));
 }
 
-// Waits until the character stands still (on its platform) and returns that dump.
+// Where the character is relative to the platform nearest to it (platforms may move, and
+// carry the character with them).
+function onPlatform(d) {
+  const p = player(d);
+  if (!p) return null;
+  const platforms = d.objects.filter((o) => o.tag === 'Platform' && o.active);
+  const under = platforms.reduce((best, o) => (!best || Math.abs(o.x - p.x) < Math.abs(best.x - p.x) ? o : best), null);
+  return { p, under, platforms, dx: p.x - (under ? under.x : 0), dy: p.y - (under ? under.y : 0), frame: d.frame };
+}
+
+function sameSpot(a, b) {
+  return a && b && Math.abs(a.dx - b.dx) < 0.01 && Math.abs(a.dy - b.dy) < 0.01 && b.frame > a.frame + 2;
+}
+
+// Waits until the character stands still on its platform, or is gone (a landing on the very
+// edge can still slide off), and returns that dump.
 async function settled(page) {
   let prev = null;
   return waitFor(page, 'the character at rest', (x) => {
-    const p = player(x);
-    const still = p && prev && Math.abs(p.x - prev.x) < 0.01 && Math.abs(p.y - prev.y) < 0.01 && x.frame > prev.frame + 2;
-    if (p) prev = { x: p.x, y: p.y, frame: x.frame };
+    const now = onPlatform(x);
+    const still = !now || sameSpot(prev, now);
+    if (now) prev = now;
     return still;
   });
 }
 
-// Holds the jump button for `ms` and follows the flight: {landed, died, rose, fromX, targetX, lastX}.
+// Holds the jump button for `ms` and follows the flight:
+// {landed, died, stayed (came down where it was), rose, fromX, targetX, lastX, score}.
 async function jump(page, cdp, ms) {
   const before = await settled(page);
-  const from = player(before);
+  const start = onPlatform(before);
+  check(start, 'the character is gone before the jump');
+  const from = start.p;
   const score = Number(before.labels['Score Text']);
-  // The platform ahead: the nearest one to the right of the character.
-  const ahead = before.objects.filter((o) => o.tag === 'Platform' && o.active && o.x > from.x + 0.5).sort((a, b) => a.x - b.x)[0];
+  // The platform ahead: the next one to the right of the one the character stands on.
+  const ahead = start.platforms.filter((o) => o.x > start.under.x + 0.01).sort((a, b) => a.x - b.x)[0];
   const targetX = ahead ? ahead.x : from.x + 5;
   await hold(page, cdp, 'Jump Button', ms);
-  let d, lastX = from.x, highest = from.y;
-  const began = Date.now();
+  let lastX = from.x, highest = from.y, prev = null;
+  const released = Date.now();
   for (;;) {
-    d = await dump(page);
-    const p = player(d);
-    if (p) { lastX = p.x; highest = Math.max(highest, p.y); }
-    if (!p) return { landed: false, died: true, rose: highest > from.y + 0.2, fromX: from.x, targetX, lastX, score, dump: d };
-    if (Number(d.labels['Score Text']) === score + 1) return { landed: true, died: false, rose: highest > from.y + 0.2, fromX: from.x, targetX, lastX, score, dump: d };
-    if (Date.now() - began > 15000) throw new Error(`the jump neither landed nor ended the run (at x ${p.x}, y ${p.y})`);
+    const d = await dump(page);
+    const now = onPlatform(d);
+    const r = { rose: highest > from.y + 0.2, fromX: from.x, targetX, lastX, score, dump: d };
+    if (!now) return { ...r, landed: false, died: true, stayed: false };
+    lastX = now.p.x;
+    highest = Math.max(highest, now.p.y);
+    if (Number(d.labels['Score Text']) === score + 1) return { ...r, lastX, landed: true, died: false, stayed: false };
+    if (Date.now() - released > 1500 && sameSpot(prev, now)) return { ...r, lastX, landed: false, died: false, stayed: true };
+    if (Date.now() - released > 15000) throw new Error(`the jump neither landed nor ended the run (at x ${now.p.x}, y ${now.p.y})`);
+    prev = now;
     await page.waitForTimeout(30);
   }
 }
@@ -287,9 +310,11 @@ test('a hold and release of the jump button makes a jump; a landing scores and a
   // longer after falling short, shorter after overshooting, starting a new run after each miss.
   let lo = 60, hi = 1000, ms = 350, runs = 1, best = 0, landing = null, deaths = 0;
   for (let attempt = 0; attempt < 8 && !landing; attempt++) {
-    const r = await jump(page, cdp, ms);
+    const r = await jump(page, cdp, ms);  // a new run: the character stands on its first platform
+    if (process.env.SKYHOP_WEB_DEBUG) console.log(`  ${ms} ms charge: ${JSON.stringify({ ...r, dump: undefined })}`);
     check(r.rose, `a ${ms} ms charge did not throw the character up`);
     if (r.landed) { landing = r; break; }
+    if (r.stayed) { lo = ms; ms = Math.round((lo + hi) / 2); continue; }
     deaths++;
     await checkRunEnded(page, r, runs, best);
     if (r.lastX < r.targetX) lo = ms; else hi = ms;
@@ -304,14 +329,21 @@ test('a hold and release of the jump button makes a jump; a landing scores and a
   best = 1;
   figures.landingChargeMs = ms;
 
-  // A full charge overshoots and ends the run (a lucky landing further on just scores again).
-  let end = null;
-  for (let attempt = 0; attempt < 4 && !end; attempt++) {
-    const r = await jump(page, cdp, 1200);
+  // A full charge overshoots and ends the run; where the course happens to allow it (a lucky
+  // landing further on just scores again), a feeble hop falls short instead.
+  let end = null, score = 1;
+  for (let attempt = 0; attempt < 6 && !end; attempt++) {
+    if (!player(await settled(page))) {
+      end = { score };  // the landing was on the edge, and the character slid off
+      break;
+    }
+    const r = await jump(page, cdp, attempt % 2 === 0 ? 1200 : 40);
+    if (r.landed) score++;
+    if (process.env.SKYHOP_WEB_DEBUG) console.log(`  ending charge: ${JSON.stringify({ ...r, dump: undefined })}`);
     if (r.died) end = r;
-    else best = Math.max(best, r.score + 1);
+    else if (r.landed) best = Math.max(best, r.score + 1);
   }
-  check(end, 'four full charges never ended the run');
+  check(end, 'six full and feeble charges never ended the run');
   d = await checkRunEnded(page, end, runs, best);
   await expectPicture(page, 'game_over.png', 'the game over panel');
   figures.prefsAfterRuns = d.prefs;
@@ -469,7 +501,8 @@ async function main() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
   let passed = 0, failed = 0;
-  for (const t of tests) {
+  const only = process.env.SKYHOP_WEB_TESTS;
+  for (const t of tests.filter((x) => !only || x.name.includes(only))) {
     const began = Date.now();
     try {
       await t.fn();
