@@ -51,7 +51,11 @@ void BM_EngineFrameIdle(benchmark::State& state) {
   sky::ProcessState::ResetAll();
 }
 BENCHMARK(BM_EngineFrameIdle)
-    ->ArgsProduct({{0, 1000, 10000}, {0, 1}})
+    ->Args({0, 0})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
     ->ArgNames({"components", "hook"})
     ->Unit(benchmark::kMicrosecond);
 

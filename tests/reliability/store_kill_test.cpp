@@ -172,6 +172,7 @@ TEST(StoreKill, EveryCompletedSaveSurvivesSigkillAtAnyMoment) {
   int32_t onDisk = 0;  // the generation the last check found
   int killedBeforeStart = 0, killedUnreported = 0, backupChecks = 0;
   long flushesSeen = 0;
+  size_t strayTemps = 0;
 
   for (int trial = 1; trial <= trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
@@ -208,10 +209,18 @@ TEST(StoreKill, EveryCompletedSaveSurvivesSigkillAtAnyMoment) {
     const int32_t mustHave = said.lastFlushed >= 0 ? said.lastFlushed : onDisk;
     if (said.lastFlushed >= 0) flushesSeen += said.lastFlushed - said.start;
 
+    for (const auto& e : fs::directory_iterator(folder.path()))
+      strayTemps += e.path().filename().string().find(".tmp-") != std::string::npos;
     Log log;
     log.SetSink({});
     log.SetCapture(true);
     FilePrefStore store(path, log);
+    // Reopening leaves the two copies only: nothing looked damaged, no cut-off save remains.
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder.path())) names.insert(e.path().filename().string());
+    names.erase("prefs.txt");
+    names.erase("prefs.txt.bak");
+    ASSERT_TRUE(names.empty()) << "left in the folder: " << *names.begin();
     ASSERT_TRUE(log.captured().empty()) << "reopening after a kill: " << log.captured().front();
     int32_t found = 0;
     std::string wrong = test::CheckGeneration(store, kSlots, found);
@@ -230,17 +239,9 @@ TEST(StoreKill, EveryCompletedSaveSurvivesSigkillAtAnyMoment) {
     }
   }
 
-  std::set<std::string> damaged;
-  size_t strayTemps = 0;
-  for (const auto& e : fs::directory_iterator(folder.path())) {
-    std::string name = e.path().filename().string();
-    if (name.find(".damaged-") != std::string::npos) damaged.insert(name);
-    if (name.find(".tmp-") != std::string::npos) ++strayTemps;
-  }
-  EXPECT_TRUE(damaged.empty()) << "a kill left a copy that looked damaged: " << *damaged.begin();
   std::printf("[ kill test ] %d trials (seed %u): %ld saves seen completed, generation %d on disk, "
               "%d kills before start-up, %d saves completed but not yet announced, %d backups "
-              "checked, %zu temporary files left by cut-off saves\n",
+              "checked, %zu temporary files of cut-off saves cleared on reopening\n",
               trials, seed, flushesSeen, onDisk, killedBeforeStart, killedUnreported, backupChecks,
               strayTemps);
 }
