@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "autoplay/autoplay.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/process_state.h"
@@ -21,7 +22,7 @@
 #include "platform/services/random.h"
 #include "run/death_controller.h"
 #include "run/game_manager.h"
-#include "sim/autoplay.h"
+#include "sim/sim_autoplay_host.h"
 #include "sim/sim_process.h"
 
 namespace {
@@ -98,12 +99,13 @@ void BM_AutoplayRun(benchmark::State& state) {
   sky::SimOptions options;
   options.startScene = "Level01";
   sky::SimProcess process(options);
+  sky::SimAutoplayHost host(process);
   std::mt19937_64 aim(1);
   sky::AutoplaySettings settings;
   settings.level = static_cast<int>(state.range(0));
   double frames = 0;
   int run = 0;
-  for (auto _ : state) frames += static_cast<double>(sky::PlayAutoplayRun(process, settings, aim, ++run).frames);
+  for (auto _ : state) frames += static_cast<double>(sky::PlayAutoplayRun(host, settings, aim, ++run).frames);
   state.counters["simulated_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["frames_per_run"] = frames / static_cast<double>(run);
 }

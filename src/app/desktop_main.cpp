@@ -3,12 +3,18 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/desktop_autoplay_host.h"
 #include "app/desktop_options.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/sdl_app.h"
@@ -37,10 +43,27 @@ std::string ContentFolder(const std::string& asked) {
   return SKYHOP_CONTENT_DIR;
 }
 
+nlohmann::json Milliseconds(const sky::FrameStats& stats) {
+  const sky::FrameStats::Summary s = stats.Summarise();
+  auto ms = [](double seconds) { return std::round(seconds * 1e5) / 100; };
+  return {{"count", s.count}, {"median", ms(s.median)}, {"p99", ms(s.p99)}, {"max", ms(s.max)}, {"mean", ms(s.mean)}};
+}
+
+void PrintFrameStats(const sky::SdlApp& app) {
+  nlohmann::json j = {{"frames", app.framesRun()},
+                      {"renderer", app.rendererName()},
+                      {"vsync", app.vsync()},
+                      {"first_frame_ms", std::round(app.firstFrameSeconds() * 1e4) / 10},
+                      {"work_ms", Milliseconds(app.frameWork())},
+                      {"interval_ms", Milliseconds(app.frameIntervals())}};
+  std::cout << j.dump() << '\n' << std::flush;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace sky;
+  const auto started = std::chrono::steady_clock::now();
   SDL_SetMainReady();
   DesktopOptions options;
   std::string error;
@@ -93,6 +116,11 @@ int main(int argc, char** argv) {
     config.fullscreen = options.fullscreen;
     config.screenshot = options.screenshot;
     config.frames = options.frames;
+    config.started = started;
+    config.measure = options.frameStats;
+    config.paced = !options.unpaced;
+    // The bot plans in frames of 1/60 s; unpaced frames would otherwise be mere instants.
+    config.fixedStep = options.autoplay.runs > 0 || options.unpaced;
     SdlApp app(config, *content, log);
     if (!app.Open(error)) {
       std::fprintf(stderr, "skyhop: %s\n", error.c_str());
@@ -110,8 +138,15 @@ int main(int argc, char** argv) {
       Engine engine(services);
       engine.Use<AudioSystem>().SetMixer(&app.mixer());
       engine.LoadSceneNow(start->name);
-      status = app.Run(engine, &ads);
+      if (options.autoplay.runs > 0) {
+        log.SetCapture(true);
+        DesktopAutoplayHost host(app, engine, log, ads, options.input);
+        PlayAutoplayRuns(host, options.autoplay.settings, options.autoplay.runs, options.seed.value_or(1), std::cout);
+      } else {
+        status = app.Run(engine, &ads);
+      }
     }
+    if (options.frameStats) PrintFrameStats(app);
     prefs->Flush();
   }
   SDL_Quit();

@@ -1,80 +1,71 @@
 #include "app/desktop_options.h"
 
-#include <charconv>
+#include <limits>
+#include <string>
+
+#include "platform/services/arg_reader.h"
 
 namespace sky {
 
-namespace {
-
-template <class T>
-bool Number(const std::string& text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
-}
-
-}  // namespace
-
 const char* DesktopUsage() {
-  return "usage: skyhop [options]\n"
-         "  --content DIR       read scenes and assets from DIR\n"
-         "  --prefs FILE        keep saved progress in FILE (default: the user's data folder)\n"
-         "  --seed N            seed the random numbers (default: from the clock)\n"
-         "  --fullscreen        start full screen (F11 toggles)\n"
-         "  --windowed          start in a window (the default)\n"
-         "  --scene NAME        start in scene NAME instead of the first one\n"
-         "  --screenshot FILE   run --frames N frames (default 1), save the window as PNG, quit\n"
-         "  --frames N\n"
-         "  --help\n";
+  static const std::string usage =
+      std::string("usage: skyhop [options]\n"
+                  "  --content DIR       read scenes and assets from DIR\n"
+                  "  --prefs FILE        keep saved progress in FILE (default: the user's data folder)\n"
+                  "  --seed N            seed the random numbers (default: from the clock)\n"
+                  "  --fullscreen        start full screen (F11 toggles)\n"
+                  "  --windowed          start in a window (the default)\n"
+                  "  --scene NAME        start in scene NAME instead of the first one\n"
+                  "  --screenshot FILE   run --frames N frames (default 1), save the window as PNG, quit\n"
+                  "  --frames N\n") +
+      kAutoplayUsage +
+      "  --input HOW         how the bot presses: touch (default), mouse or keys\n"
+      "  --unpaced           draw frames as fast as possible (each still 1/60 s of game)\n"
+      "  --frame-stats       on quitting, print frame times as one JSON line\n"
+      "  --help\n";
+  return usage.c_str();
 }
 
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      v = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
+  ArgReader r(args);
+  bool ok = true;
+  while (ok && r.Next()) {
+    if (r.Is("--help") || r.Is("-h")) {
       out.help = true;
-    } else if (a == "--fullscreen") {
+    } else if (r.Is("--fullscreen")) {
       out.fullscreen = true;
-    } else if (a == "--windowed") {
+    } else if (r.Is("--windowed")) {
       out.fullscreen = false;
-    } else if (a == "--content") {
-      if (!value(out.contentDir)) return false;
-    } else if (a == "--prefs") {
-      if (!value(out.prefsFile)) return false;
-    } else if (a == "--scene") {
-      if (!value(out.scene)) return false;
-    } else if (a == "--screenshot") {
-      if (!value(out.screenshot)) return false;
-    } else if (a == "--seed") {
+    } else if (r.Is("--unpaced")) {
+      out.unpaced = true;
+    } else if (r.Is("--frame-stats")) {
+      out.frameStats = true;
+    } else if (r.Is("--content")) {
+      ok = r.Text(out.contentDir);
+    } else if (r.Is("--prefs")) {
+      ok = r.Text(out.prefsFile);
+    } else if (r.Is("--scene")) {
+      ok = r.Text(out.scene);
+    } else if (r.Is("--screenshot")) {
+      ok = r.Text(out.screenshot);
+    } else if (r.Is("--seed")) {
       uint64_t seed = 0;
-      if (!value(v)) return false;
-      if (!Number(v, seed)) {
-        error = "--seed needs a whole number, not '" + v + "'";
-        return false;
-      }
+      ok = r.Number(seed, uint64_t{0}, std::numeric_limits<uint64_t>::max());
       out.seed = seed;
-    } else if (a == "--frames") {
-      int frames = 0;
-      if (!value(v)) return false;
-      if (!Number(v, frames) || frames < 1 || frames > 1000000) {
-        error = "--frames needs a number from 1 to 1000000, not '" + v + "'";
-        return false;
-      }
-      out.frames = frames;
-    } else {
-      error = "unknown option '" + a + "'";
-      return false;
+    } else if (r.Is("--frames")) {
+      ok = r.Number(out.frames, 1, 1000000);
+    } else if (r.Is("--input")) {
+      int how = 0;
+      ok = r.Choice({"touch", "mouse", "keys"}, how);
+      out.input = static_cast<AutoplayInput>(how);
+    } else if (!TakeAutoplayOption(r, out.autoplay, ok)) {
+      ok = r.FailUnknown();
     }
   }
-  return true;
+  if (ok && out.autoplay.runs > 0 && !out.screenshot.empty())
+    ok = r.Fail("--autoplay and --screenshot do not go together");
+  error = r.error();
+  return ok;
 }
 
 }  // namespace sky

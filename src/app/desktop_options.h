@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/autoplay_options.h"
+
 namespace sky {
+
+// How the autoplay bot works the jump button: a finger, the mouse, or the space bar.
+enum class AutoplayInput { kTouch, kMouse, kKeys };
 
 struct DesktopOptions {
   std::string contentDir;  // empty: the built-in content folder
@@ -16,6 +21,10 @@ struct DesktopOptions {
   std::string screenshot;  // save a PNG of the window after `frames` frames and quit
   int frames = 1;
   std::string scene;       // empty: the catalog's first scene
+  AutoplayOptions autoplay;
+  AutoplayInput input = AutoplayInput::kTouch;
+  bool unpaced = false;     // frames as fast as they draw
+  bool frameStats = false;  // print frame-time figures on quitting
   bool help = false;
 };
 

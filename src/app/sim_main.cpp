@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   }
   try {
     SimProcess process(cl.options);
-    if (cl.autoplayRuns > 0) return RunAutoplay(process, cl);
+    if (cl.autoplay.runs > 0) return RunAutoplay(process, cl);
     ScenarioRunner runner(process, [](const std::string& line) { std::cout << line << '\n' << std::flush; });
     if (cl.script.empty() || cl.script == "-") {
       runner.Run(std::cin);

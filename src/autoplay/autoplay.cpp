@@ -1,11 +1,11 @@
-#include "sim/autoplay.h"
+#include "autoplay/autoplay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
-#include <iostream>
 #include <limits>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,14 +21,11 @@
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
-#include "platform/ui/ui_input.h"
 #include "progress/score_manager.h"
 #include "run/death_controller.h"
 #include "run/platform_movement.h"
 #include "run/platform_speed.h"
 #include "run/player_jump_script.h"
-#include "sim/sim_options.h"
-#include "sim/sim_process.h"
 
 namespace sky {
 
@@ -143,8 +140,8 @@ struct Plan {
 
 class Bot {
  public:
-  Bot(SimProcess& process, const AutoplaySettings& settings, std::mt19937_64& aim)
-      : process_(process), engine_(process.engine()), settings_(settings), aim_(aim) {}
+  Bot(AutoplayHost& host, const AutoplaySettings& settings, std::mt19937_64& aim)
+      : host_(host), engine_(host.engine()), settings_(settings), aim_(aim) {}
 
   AutoplayRun Play(int runNumber) {
     AutoplayRun result;
@@ -167,7 +164,7 @@ class Bot {
     result.frames = frames_;
     result.score = Score();
     result.coins = coinLandings_;
-    process_.log().TakeCaptured();
+    host_.log().TakeCaptured();
     return result;
   }
 
@@ -178,17 +175,20 @@ class Bot {
   Outcome Step() {
     NoteChaser();
     const int scoreBefore = Score();
-    const size_t logBefore = process_.log().captured().size();
-    process_.Frame(kFrame);
+    const size_t logBefore = host_.log().captured().size();
+    if (!host_.Frame()) {
+      end_ = "quit";
+      return Outcome::kEnded;
+    }
     ++frames_;
     // A scoring landing that picked up a coin says so in the log; achievement payouts, which
     // also raise the balance, do not count as coins collected on the course.
     if (Score() > scoreBefore) {
-      const auto& lines = process_.log().captured();
+      const auto& lines = host_.log().captured();
       const auto from = lines.begin() + static_cast<std::ptrdiff_t>(logBefore);
       if (std::find(from, lines.end(), "coin picked up") != lines.end()) ++coinLandings_;
     }
-    if (frames_ % 600 == 0) process_.log().TakeCaptured();
+    if (frames_ % 600 == 0) host_.log().TakeCaptured();
     if (!PlayerJumpScript::instance.Live()) {
       end_ = chaserClose_ ? "chaser" : "dead";
       return Outcome::kEnded;
@@ -253,11 +253,10 @@ class Bot {
 
   // Holds the button for `hold` charging frames, lets go, and waits for the landing.
   Outcome Jump(int hold) {
-    UiInput& input = engine_.Use<UiInput>();
-    input.PressObject(*button_);
+    host_.Press(*button_);
     for (int i = 0; i < hold; ++i)
       if (Step() == Outcome::kEnded) return Outcome::kEnded;
-    input.ReleaseObject(*button_);
+    host_.Release(*button_);
     for (int i = 0; i < kLandingWaitFrames; ++i) {
       if (Step() == Outcome::kEnded) return Outcome::kEnded;
       if (!PlayerJumpScript::instance->didJump) break;
@@ -418,7 +417,7 @@ class Bot {
     return std::nullopt;
   }
 
-  SimProcess& process_;
+  AutoplayHost& host_;
   Engine& engine_;
   const AutoplaySettings& settings_;
   std::mt19937_64& aim_;
@@ -433,9 +432,9 @@ class Bot {
 
 }  // namespace
 
-AutoplayRun PlayAutoplayRun(SimProcess& process, const AutoplaySettings& settings, std::mt19937_64& aim,
+AutoplayRun PlayAutoplayRun(AutoplayHost& host, const AutoplaySettings& settings, std::mt19937_64& aim,
                             int runNumber) {
-  return Bot(process, settings, aim).Play(runNumber);
+  return Bot(host, settings, aim).Play(runNumber);
 }
 
 nlohmann::json ToJson(const AutoplayRun& r) {
@@ -443,19 +442,19 @@ nlohmann::json ToJson(const AutoplayRun& r) {
           {"frames", r.frames}, {"end", r.end}};
 }
 
-int RunAutoplay(SimProcess& process, const SimCommandLine& cl) {
-  AutoplaySettings settings;
-  settings.level = cl.autoplayLevel;
-  settings.skill = cl.autoplaySkill;
-  std::mt19937_64 aim(cl.options.seed * 7919 + 17);
+void PlayAutoplayRuns(AutoplayHost& host, const AutoplaySettings& settings, int runs, uint64_t seed,
+                      std::ostream& out) {
+  std::mt19937_64 aim(seed * 7919 + 17);
   std::vector<int> scores;
   int goal = 0;
-  for (int i = 1; i <= cl.autoplayRuns; ++i) {
-    AutoplayRun run = PlayAutoplayRun(process, settings, aim, i);
+  for (int i = 1; i <= runs; ++i) {
+    AutoplayRun run = PlayAutoplayRun(host, settings, aim, i);
+    if (run.end == "quit") break;
     goal = run.goal;
     scores.push_back(run.score);
-    std::cout << ToJson(run).dump() << '\n' << std::flush;
+    out << ToJson(run).dump() << '\n' << std::flush;
   }
+  if (scores.empty()) return;
   std::vector<int> sorted = scores;
   std::sort(sorted.begin(), sorted.end());
   double mean = 0;
@@ -465,8 +464,7 @@ int RunAutoplay(SimProcess& process, const SimCommandLine& cl) {
   const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
   nlohmann::json summary = {{"runs", n},      {"mean", mean}, {"median", median}, {"max", sorted.back()},
                             {"level", settings.level}, {"goal", goal}, {"skill", settings.skill}};
-  std::cout << summary.dump() << '\n' << std::flush;
-  return 0;
+  out << summary.dump() << '\n' << std::flush;
 }
 
 }  // namespace sky

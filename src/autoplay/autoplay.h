@@ -5,14 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <random>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace sky {
+#include "autoplay/autoplay_host.h"
 
-class SimProcess;
+namespace sky {
 
 struct AutoplaySettings {
   int level = 1;         // 1 … 10: the scene "LevelLL"
@@ -29,14 +30,20 @@ struct AutoplayRun {
   int coins = 0;  // coin landings of the run
   int goal = 0;   // the level's goal, from its scoring
   uint64_t frames = 0;
-  std::string end;  // "dead", "chaser", "timeout" (or "goal" with stopAtScore)
+  std::string end;  // "dead", "chaser", "timeout" ("goal" with stopAtScore; "quit": the host closed)
 };
 
 // Plays one run: loads the level afresh (as "Play Again" does) and plays it to its end.
 // `aim` supplies the aiming noise.
-AutoplayRun PlayAutoplayRun(SimProcess& process, const AutoplaySettings& settings, std::mt19937_64& aim,
+AutoplayRun PlayAutoplayRun(AutoplayHost& host, const AutoplaySettings& settings, std::mt19937_64& aim,
                             int runNumber);
 
 nlohmann::json ToJson(const AutoplayRun& run);
+
+// Plays `runs` runs, printing each as a JSON line to `out` and then a summary line (runs, mean,
+// median, max, level, goal, skill). Stops early when the host closes. The aiming noise is
+// seeded from `seed`.
+void PlayAutoplayRuns(AutoplayHost& host, const AutoplaySettings& settings, int runs, uint64_t seed,
+                      std::ostream& out);
 
 }  // namespace sky

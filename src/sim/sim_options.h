@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/autoplay_options.h"
 #include "sim/sim_process.h"
 
 namespace sky {
@@ -11,9 +12,7 @@ namespace sky {
 struct SimCommandLine {
   SimOptions options;
   std::string script;  // empty or "-": standard input
-  int autoplayRuns = 0;
-  int autoplayLevel = 1;
-  double autoplaySkill = 1.0;
+  AutoplayOptions autoplay;
   bool help = false;
 };
 

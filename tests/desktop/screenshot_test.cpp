@@ -1,5 +1,4 @@
-// Runs the desktop program without a display (SDL's offscreen driver, else its dummy driver
-// with the software renderer) and checks what it draws and how it fails.
+// The desktop program without a display: what it draws and how it fails.
 #include <gtest/gtest.h>
 
 #define STB_IMAGE_STATIC
@@ -12,54 +11,15 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 
+#include "desktop/desktop_program.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kProgram = std::string(SKYHOP_BIN_DIR) + "/skyhop";
-
-struct ProgramRun {
-  int status = -1;
-  std::string err;
-};
-
-class DesktopProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!fs::exists(kProgram)) GTEST_SKIP() << "the desktop game is not part of this build";
-    dir_ = fs::temp_directory_path() / ("skyhop-desktop-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  // Runs the program with a throw-away prefs file and the given video driver.
-  ProgramRun Launch(const std::string& args, const std::string& driver = "offscreen") {
-    std::string errFile = (dir_ / "stderr.txt").string();
-    // Leak checking is off for the child: graphics drivers keep allocations until exit.
-    std::string cmd = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=" + driver + " SDL_AUDIODRIVER=dummy '" + kProgram + "' --prefs '" + (dir_ / "prefs.txt").string() +
-                      "' " + args + " >/dev/null 2>'" + errFile + "'";
-    ProgramRun r;
-    int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
-  }
-
-  fs::path dir_;
-};
+using sky::test::DesktopProgram;
+using sky::test::ProgramRun;
 
 TEST_F(DesktopProgram, ScreenshotShowsTheGameplayScene) {
   std::string shot = (dir_ / "shot.png").string();
@@ -110,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"MissingValue", "--screenshot", 2, "--screenshot needs a value"},
                       FailureCase{"BadFrames", "--frames 0 --screenshot x.png", 2, "--frames needs a number"},
                       FailureCase{"BadSeed", "--seed lots", 2, "--seed needs a whole number"},
+                      FailureCase{"BadInput", "--autoplay 1 --input feet", 2, "--input needs touch, mouse or keys, not 'feet'"},
+                      FailureCase{"BadLevel", "--autoplay 1 --level 11", 2, "--level needs a number from 1 to 10"},
+                      FailureCase{"AutoplayAndScreenshot", "--autoplay 1 --screenshot x.png", 2, "do not go together"},
                       FailureCase{"NoContent", "--content /nonexistent/skyhop-content", 1, "content folder not found"},
                       FailureCase{"UnknownScene", "--scene NoSuchScene --screenshot x.png", 1, "no scene 'NoSuchScene'"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

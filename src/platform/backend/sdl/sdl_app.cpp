@@ -41,8 +41,8 @@ bool SdlApp::Open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
-  bool screenshot = !config_.screenshot.empty();
-  Uint32 rflags = SDL_RENDERER_ACCELERATED | (screenshot ? 0 : SDL_RENDERER_PRESENTVSYNC);
+  bool unpaced = !config_.screenshot.empty() || !config_.paced;
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (unpaced ? 0 : SDL_RENDERER_PRESENTVSYNC);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -82,6 +82,12 @@ void SdlApp::SetIcon() {
   stbi_image_free(px);
 }
 
+std::string SdlApp::rendererName() const {
+  SDL_RendererInfo info{};
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
 void SdlApp::SetFullscreen(bool on) {
   if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
@@ -103,6 +109,8 @@ void SdlApp::SetPaused(bool paused, Engine& engine) {
     mouseDown_ = fingerDown_ = false;
   }
   lastCounter_ = SDL_GetPerformanceCounter();
+  lastFrameRan_ = false;
+  pace_ = 0;
 }
 
 void SdlApp::HandleEvent(const SDL_Event& e, Engine& engine) {
@@ -242,7 +250,8 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
     ads_ = ads;
     overlay_ = ads ? std::make_unique<SdlAdvertOverlay>(*ads, *painter_, *font_) : nullptr;
   }
-  bool screenshot = !config_.screenshot.empty();
+  const bool screenshot = !config_.screenshot.empty();
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   SDL_Event e;
 #ifndef __EMSCRIPTEN__
   // (A browser calls back per animation frame; waiting there would only freeze the page.)
@@ -251,19 +260,26 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
     if (SDL_WaitEventTimeout(&e, 200)) HandleEvent(e, engine);
   }
 #endif
+  const Uint64 start = SDL_GetPerformanceCounter();
   while (SDL_PollEvent(&e)) HandleEvent(e, engine);
   if (quit_) return false;
-  if (paused_ && !screenshot) return true;
+  if (paused_ && !screenshot) {
+    lastFrameRan_ = false;
+    return true;
+  }
 
   SDL_GetRendererOutputSize(renderer_, &pixelW_, &pixelH_);
   pixelW_ = std::max(pixelW_, 1);
   pixelH_ = std::max(pixelH_, 1);
   engine.screen().SetSize(pixelW_, pixelH_);
 
-  Uint64 now = SDL_GetPerformanceCounter();
-  double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()) : 1.0 / 60;
+  // Read after the events: coming back from a pause restarts the clock there.
+  const Uint64 now = SDL_GetPerformanceCounter();
+  double dt = lastCounter_ ? static_cast<double>(now - lastCounter_) / frequency : 1.0 / 60;
+  if (config_.measure && lastFrameRan_) frameIntervals_.Add(dt);
   lastCounter_ = now;
-  if (screenshot) dt = 1.0 / 60;  // the same picture on any machine
+  lastFrameRan_ = true;
+  if (screenshot || config_.fixedStep) dt = 1.0 / 60;  // the same game on any machine
   dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
 
   engine.Frame(dt);
@@ -280,12 +296,27 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
     return false;
   }
   SDL_RenderPresent(renderer_);
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+  if (config_.measure) {
+    frameWork_.Add(spent);
+    if (firstFrameSeconds_ < 0)
+      firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.started).count();
+  }
 #ifndef __EMSCRIPTEN__
   // (In a browser the animation frames set the pace.)
-  if (!vsync_ && !screenshot) {
-    // Without vsync, keep to about 60 frames a second instead of spinning.
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+  if (!vsync_ && !screenshot && config_.paced) {
+    // Without vsync, wait for the next 1/60 s mark counted from the previous one, so sleeps
+    // that round to whole milliseconds do not add up; a late frame starts the marks afresh
+    // rather than rushing the next ones.
+    const Uint64 period = SDL_GetPerformanceFrequency() / 60;
+    const Uint64 next = (pace_ ? pace_ : start) + period;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= next) {
+      pace_ = now;
+    } else {
+      SDL_Delay(static_cast<Uint32>(static_cast<double>(next - now) * 1000 / frequency));
+      pace_ = next;
+    }
   }
 #endif
   return true;

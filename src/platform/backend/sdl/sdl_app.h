@@ -5,15 +5,19 @@
 // Loop: each pass reads events, then (unless paused) runs one engine frame with the real time
 // since the last one (at most 0.1 s, so a stall never turns into a leap), advances the advert
 // service, draws world, UI and any advert card, and presents (vsync; without it the loop
-// sleeps to about 60 passes a second). While the window is minimised or hidden, or the app is
+// sleeps to about 60 passes a second). Asked to, it records each frame's work (events to
+// present, without the wait for the next frame) and the interval between frames. While the window is minimised or hidden, or the app is
 // in the background, nothing runs: no frames, no sound; on return the clock restarts from
 // there, so the game does not jump ahead.
 #pragma once
 
 #include <SDL.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+
+#include "platform/services/frame_stats.h"
 
 namespace sky {
 
@@ -35,6 +39,10 @@ struct SdlAppConfig {
   // Screenshot mode: run `frames` frames of 1/60 s, save the window as a PNG, quit.
   std::string screenshot;
   int frames = 1;
+  bool fixedStep = false;  // every frame counts 1/60 s, whatever the clock says
+  bool paced = true;       // false: no vsync or waiting, frames as fast as they draw
+  bool measure = false;    // record frame times
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 class SdlApp {
@@ -58,6 +66,18 @@ class SdlApp {
 
   void SetFullscreen(bool on);
   bool paused() const { return paused_; }
+  int framesRun() const { return framesRun_; }
+  SDL_Window* window() const { return window_; }
+  int pixelWidth() const { return pixelW_; }
+  int pixelHeight() const { return pixelH_; }
+  bool vsync() const { return vsync_; }
+  std::string rendererName() const;
+
+  // With `measure`: each frame's work and the time between frame starts; and the seconds from
+  // `started` to the first frame shown (negative before it).
+  const FrameStats& frameWork() const { return frameWork_; }
+  const FrameStats& frameIntervals() const { return frameIntervals_; }
+  double firstFrameSeconds() const { return firstFrameSeconds_; }
 
  private:
   void HandleEvent(const SDL_Event& e, Engine& engine);
@@ -87,7 +107,12 @@ class SdlApp {
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
   Uint64 lastCounter_ = 0;
+  Uint64 pace_ = 0;  // the 1/60 s mark the current frame was due at (no vsync)
+  bool lastFrameRan_ = false;  // the previous pass ran a frame: its interval is a real one
   int framesRun_ = 0;
+  FrameStats frameWork_;
+  FrameStats frameIntervals_;
+  double firstFrameSeconds_ = -1;
   int exitStatus_ = 0;
 };
 

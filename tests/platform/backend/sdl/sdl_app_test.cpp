@@ -1,0 +1,126 @@
+// The SDL app in this process, on SDL's offscreen (or dummy) video driver and dummy sound
+// device: what going to the background does to the frames, the held finger and the sound.
+#include "platform/backend/sdl/sdl_app.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_system.h"
+#include "platform/backend/sdl/sdl_mixer.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_layout.h"
+#include "support/engine_fixture.h"
+
+namespace sky {
+namespace {
+
+struct PauseCase {
+  const char* name;
+  Uint32 away;  // an SDL_WINDOWEVENT code, or an SDL_APP_… event type
+  Uint32 back;
+};
+
+SDL_Event Make(Uint32 code, SDL_Window* window) {
+  SDL_Event e{};
+  if (code >= SDL_APP_TERMINATING && code <= SDL_APP_DIDENTERFOREGROUND) {
+    e.type = code;
+  } else {
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(code);
+    e.window.windowID = SDL_GetWindowID(window);
+  }
+  return e;
+}
+
+class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInterface<PauseCase> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    for (const char* driver : {"offscreen", "dummy"}) {
+      setenv("SDL_VIDEODRIVER", driver, 1);
+      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) continue;
+      Boot(test::RealContentDir());
+      app = std::make_unique<SdlApp>(SdlAppConfig{}, *content, log);
+      std::string error;
+      if (app->Open(error)) break;
+      app.reset();
+      SDL_Quit();
+    }
+    if (!app) GTEST_SKIP() << "no SDL video driver can open a window here";
+    engine->Use<AudioSystem>().SetMixer(&app->mixer());
+  }
+  void TearDown() override {
+    if (engine) engine->Use<AudioSystem>().SetMixer(nullptr);
+    EngineFixture::TearDown();
+    if (app) {
+      app.reset();
+      SDL_Quit();
+    }
+  }
+  void Step() { ASSERT_TRUE(app->Step(*engine, &houseAds)); }
+  void Finger(Uint32 type, const Object& button) {
+    const ScreenRect r = UiLayout::RectOf(button);
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = (r.x + r.w / 2) / static_cast<float>(app->pixelWidth());
+    e.tfinger.y = (r.y + r.h / 2) / static_cast<float>(app->pixelHeight());
+    SDL_PushEvent(&e);
+  }
+
+  HouseAdService houseAds;
+  std::unique_ptr<SdlApp> app;
+};
+
+TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
+  const PauseCase& c = GetParam();
+  ASSERT_TRUE(engine->LoadSceneNow("Level01"));
+  for (int i = 0; i < 5; ++i) Step();
+  Object* button = engine->Find("Jump Button");
+  ASSERT_NE(button, nullptr);
+  Finger(SDL_FINGERDOWN, *button);
+  for (int i = 0; i < 3; ++i) Step();
+  ASSERT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the finger reached the game";
+  const bool sound = !app->mixer().silent();
+  EXPECT_EQ(app->mixer().playing(), sound);
+
+  SDL_Event away = Make(c.away, app->window());
+  SDL_PushEvent(&away);
+  const int frames = app->framesRun();
+  const double time = engine->time().time();
+  Step();
+  EXPECT_TRUE(app->paused());
+  EXPECT_FALSE(app->mixer().playing());
+  SDL_Delay(250);
+  Step();  // waits in the event queue: nothing to draw
+  EXPECT_EQ(app->framesRun(), frames);
+  EXPECT_EQ(engine->time().time(), time);
+
+  // The finger lifting while away belongs to the press already let go.
+  Finger(SDL_FINGERUP, *button);
+  SDL_Event back = Make(c.back, app->window());
+  SDL_PushEvent(&back);
+  Step();
+  EXPECT_FALSE(app->paused());
+  EXPECT_EQ(app->framesRun(), frames + 1);
+  EXPECT_LT(engine->time().time() - time, 0.05) << "the time away is not played as one long frame";
+  EXPECT_FALSE(engine->Use<UiInput>().pointerHeld()) << "a press held when the game went away is let go";
+  EXPECT_EQ(app->mixer().playing(), sound);
+  Finger(SDL_FINGERDOWN, *button);
+  Step();
+  EXPECT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the next touch plays again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, SdlAppPause,
+    ::testing::Values(PauseCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                      PauseCase{"Hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                      PauseCase{"Background", SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}),
+    [](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sky
