@@ -291,14 +291,14 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
   }
   Draw(engine);
   ++framesRun_;
+  // The present may wait for vsync, so the work is counted up to it.
+  if (config_.measure) frameWork_.Add(static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency);
   if (screenshot && framesRun_ >= std::max(1, config_.frames)) {
     exitStatus_ = SaveScreenshot(config_.screenshot) ? 0 : 1;
     return false;
   }
   SDL_RenderPresent(renderer_);
-  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
   if (config_.measure) {
-    frameWork_.Add(spent);
     if (firstFrameSeconds_ < 0)
       firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.started).count();
   }

@@ -5,8 +5,8 @@
 // Loop: each pass reads events, then (unless paused) runs one engine frame with the real time
 // since the last one (at most 0.1 s, so a stall never turns into a leap), advances the advert
 // service, draws world, UI and any advert card, and presents (vsync; without it the loop
-// sleeps to about 60 passes a second). Asked to, it records each frame's work (events to
-// present, without the wait for the next frame) and the interval between frames. While the window is minimised or hidden, or the app is
+// sleeps to about 60 passes a second). Asked to, it records each frame's work (events, game
+// and drawing, up to the present) and the interval between frames. While the window is minimised or hidden, or the app is
 // in the background, nothing runs: no frames, no sound; on return the clock restarts from
 // there, so the game does not jump ahead.
 #pragma once
