@@ -1,5 +1,6 @@
-// The SDL app in this process, on SDL's offscreen (or dummy) video driver and dummy sound
-// device: what going to the background does to the frames, the held finger and the sound.
+// The SDL app in this process, on SDL's dummy video driver (software drawing: no graphics
+// driver is loaded into the test process) and dummy sound device: what going to the
+// background does to the frames, the held finger and the sound.
 #include "platform/backend/sdl/sdl_app.h"
 
 #include <gtest/gtest.h>
@@ -39,17 +40,16 @@ class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    for (const char* driver : {"offscreen", "dummy"}) {
-      setenv("SDL_VIDEODRIVER", driver, 1);
-      if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) continue;
-      Boot(test::RealContentDir());
-      app = std::make_unique<SdlApp>(SdlAppConfig{}, *content, log);
-      std::string error;
-      if (app->Open(error)) break;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "SDL cannot start: " << SDL_GetError();
+    Boot(test::RealContentDir());
+    app = std::make_unique<SdlApp>(SdlAppConfig{}, *content, log);
+    std::string error;
+    if (!app->Open(error)) {
       app.reset();
       SDL_Quit();
+      GTEST_SKIP() << error;
     }
-    if (!app) GTEST_SKIP() << "no SDL video driver can open a window here";
     engine->Use<AudioSystem>().SetMixer(&app->mixer());
   }
   void TearDown() override {
@@ -85,8 +85,8 @@ TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
   Finger(SDL_FINGERDOWN, *button);
   for (int i = 0; i < 3; ++i) Step();
   ASSERT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the finger reached the game";
-  const bool sound = !app->mixer().silent();
-  EXPECT_EQ(app->mixer().playing(), sound);
+  ASSERT_FALSE(app->mixer().silent()) << "SDL's dummy sound device opens anywhere";
+  EXPECT_TRUE(app->mixer().playing());
 
   SDL_Event away = Make(c.away, app->window());
   SDL_PushEvent(&away);
@@ -109,7 +109,7 @@ TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
   EXPECT_EQ(app->framesRun(), frames + 1);
   EXPECT_LT(engine->time().time() - time, 0.05) << "the time away is not played as one long frame";
   EXPECT_FALSE(engine->Use<UiInput>().pointerHeld()) << "a press held when the game went away is let go";
-  EXPECT_EQ(app->mixer().playing(), sound);
+  EXPECT_TRUE(app->mixer().playing());
   Finger(SDL_FINGERDOWN, *button);
   Step();
   EXPECT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the next touch plays again";
