@@ -1,6 +1,13 @@
 // AnimationSystem: advances every enabled Animator in frame step 6 and keeps the compiled
 // controllers, one per document, for the life of the engine. Created by the first animator
 // (engine.Use<AnimationSystem>()).
+//
+// Resting. An animator whose controller says "restWhenHidden" and whose sprites all lie outside
+// the wake area (the main camera's view grown by half its size on every side) rests: it is kept
+// in a list of bounds that one pass per frame compares with the area, and costs nothing else.
+// When its bounds reach the area, or the game plays a state, sets a parameter, reads its state
+// or switches it off, it first catches up on the time it rested, so it shows the pose it would
+// have had. It does not rest while a transition could be taken.
 #pragma once
 
 #include <map>
@@ -12,6 +19,7 @@
 
 #include "platform/anim/animator_controller.h"
 #include "platform/core/engine_system.h"
+#include "platform/render/camera.h"
 
 namespace sky {
 
@@ -31,17 +39,32 @@ class AnimationSystem : public EngineSystem {
   void WarnOnce(const std::string& key, const std::string& line);
 
   size_t animatorCount() const;
+  size_t restingCount() const { return resting_.size(); }
   void Advance(Engine& engine, double dt) override;
 
  private:
   friend class Animator;
+  struct Resting {
+    WorldRect bounds;
+    Animator* animator;
+  };
+
   void Add(Animator& animator);
   void Remove(Animator& animator);
+  // The wake area this frame; false without a main camera (then nothing rests).
+  bool FindArea(WorldRect& area) const;
+  void Rest(Animator& animator, const WorldRect& bounds);
+  // Catches the animator up and takes it off the resting list; `awake` puts it back in the frame list.
+  void Wake(Animator& animator, bool awake);
+  // A resting animator's object moved: its bounds are taken again.
+  void Moved(Animator& animator);
 
   Engine& engine_;
   std::map<std::string, std::unique_ptr<AnimatorController>, std::less<>> controllers_;
   std::vector<Animator*> animators_;
+  std::vector<Resting> resting_;
   std::set<std::string> warned_;
+  double advancedAt_ = 0;  // the running time at the last Advance
 };
 
 }  // namespace sky

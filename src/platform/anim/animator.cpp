@@ -51,14 +51,79 @@ void Animator::OnDisable() {
   if (system_) system_->Remove(*this);
 }
 
+void Animator::OnTransformMoved() {
+  if (restSlot_ >= 0) system_->Moved(*this);
+}
+
 const std::string& Animator::currentState() const {
   static const std::string kNone;
+  Settle();
   return ctl_ && state_ >= 0 ? ctl_->states()[static_cast<size_t>(state_)].name : kNone;
+}
+
+double Animator::stateTime() const {
+  Settle();
+  return time_;
+}
+
+void Animator::Settle() const {
+  // Reading the state shows what a running animator would show, so the catch-up is no change
+  // of the animator as its users see it.
+  if (restSlot_ >= 0) const_cast<Animator*>(this)->CatchUp(system_->advancedAt_);
+}
+
+void Animator::CatchUp(double until) {
+  const double elapsed = until - restingSince_;
+  restingSince_ = until;
+  if (elapsed > 0) Step(elapsed);
+}
+
+bool Animator::MayRest() const {
+  if (!ctl_ || state_ < 0 || !ctl_->restWhenHidden()) return false;
+  // Parameters do not change while it rests (setting one wakes it), so a transition that cannot
+  // be taken now would not be taken in any frame of the rest.
+  for (auto& t : ctl_->transitions()) {
+    if (t.from >= 0 ? t.from != state_ : t.to == state_) continue;
+    if (std::all_of(t.when.begin(), t.when.end(), [&](const AnimCondition& c) {
+          return (params_[static_cast<size_t>(c.parameter)] != 0) == c.value;
+        }))
+      return false;
+  }
+  return true;
+}
+
+bool Animator::Bounds(WorldRect& out) {
+  if (restSlot_ < 0) {
+    drawn_.clear();
+    std::vector<Object*> stack{&object()};
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      for (auto& c : o->components())
+        if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) drawn_.emplace_back(Ref<Object>(o), sprite);
+      for (Transform* t : o->transform().children()) stack.push_back(&t->object());
+    }
+  }
+  bool any = false;
+  for (auto& [holder, sprite] : drawn_) {
+    const Object* o = holder.Get();
+    if (!o) continue;
+    const Vec3 scale = o->transform().lossyScale();
+    const float hw = std::fabs(sprite->size.x * scale.x) / 2, hh = std::fabs(sprite->size.y * scale.y) / 2;
+    const Vec3 p = o->transform().position();
+    const WorldRect r{p.x - hw, p.y - hh, p.x + hw, p.y + hh};
+    out = any ? WorldRect{std::min(out.xMin, r.xMin), std::min(out.yMin, r.yMin), std::max(out.xMax, r.xMax),
+                          std::max(out.yMax, r.yMax)}
+              : r;
+    any = true;
+  }
+  return any;
 }
 
 bool Animator::HasState(std::string_view state) { return Ready() && ctl_->FindState(state) >= 0; }
 
 void Animator::Play(std::string_view state) {
+  if (restSlot_ >= 0) system_->Wake(*this, true);
   int s = Ready() ? ctl_->FindState(state) : -1;
   if (s < 0) {
     engine().log().Write("unknown animation state '" + std::string(state) + "' on " + object().name());
@@ -68,6 +133,7 @@ void Animator::Play(std::string_view state) {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+  if (restSlot_ >= 0) system_->Wake(*this, true);
   int p = Ready() ? ctl_->FindParameter(name) : -1;
   if (p < 0) {
     engine().log().Write("unknown animation parameter '" + std::string(name) + "' on " + object().name());

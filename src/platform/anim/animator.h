@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/animator_controller_ref.h"
@@ -17,6 +18,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/render/camera.h"
 
 namespace sky {
 
@@ -40,11 +42,14 @@ class Animator : public Component {
   // The name of the state playing, empty before the animator has run or without a controller.
   const std::string& currentState() const;
   // Seconds since the current state began (within the loop, for a looping state).
-  double stateTime() const { return time_; }
+  double stateTime() const;
   bool HasState(std::string_view state);
+  // Resting while hidden (see AnimationSystem).
+  bool resting() const { return restSlot_ >= 0; }
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnTransformMoved() override;
 
   static void Describe(Binder<Animator>& b) { b.Field("controller", &Animator::controller); }
 
@@ -69,6 +74,14 @@ class Animator : public Component {
 
   bool Ready();
   void Step(double dt);
+  // Whether the animator could stop being advanced now without missing a change of state.
+  bool MayRest() const;
+  // Where the sprites at and below the object are drawn; false when there are none.
+  bool Bounds(WorldRect& out);
+  // Advances a resting animator to `until` (a running time) in one step.
+  void CatchUp(double until);
+  // Brings a resting animator up to date without waking it.
+  void Settle() const;
   void Enter(int state);
   void Leave();
   void Pose(double t);
@@ -84,6 +97,9 @@ class Animator : public Component {
   std::vector<char> params_;
   std::vector<Binding> bindings_;
   std::vector<Rest> rests_;
+  int restSlot_ = -1;          // in the system's resting list
+  double restingSince_ = 0;    // the running time it has caught up to
+  std::vector<std::pair<Ref<Object>, const SpriteRenderer*>> drawn_;  // found when it began to rest
 };
 
 }  // namespace sky

@@ -54,9 +54,15 @@ class AnimatorControllerParser {
 
   void Run(AnimatorController& out) {
     if (!doc_.is_object()) return Fail("a controller must be a JSON object");
-    static const std::set<std::string> kKeys = {"parameters", "initial", "states", "transitions"};
+    static const std::set<std::string> kKeys = {"parameters", "initial", "states", "transitions", "restWhenHidden"};
     for (auto& [key, value] : doc_.items())
       if (!kKeys.count(key)) Fail("unknown key " + Quote(key));
+    if (auto it = doc_.find("restWhenHidden"); it != doc_.end()) {
+      if (it->is_boolean())
+        out.restWhenHidden_ = it->get<bool>();
+      else
+        Fail("\"restWhenHidden\" must be true or false");
+    }
     ReadParameters(out);
     ReadStateNames(out);
     ReadStates(out);

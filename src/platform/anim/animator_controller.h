@@ -14,6 +14,11 @@
 // shown step by step). Eases: "linear" (default), "in", "out", "inOut", "step".
 // A state lasts `duration` seconds (default: its last key); then it loops, moves on to
 // `next`, or holds its last pose.
+//
+// "restWhenHidden": true marks a decoration (a spinning coin): an animator playing it is not
+// advanced while its sprites are well outside the main camera's view, and catches up when they
+// come near it again. It follows moves that game code makes to its object or above; keep it for
+// things that stand still or are moved that way, not for things physics moves.
 #pragma once
 
 #include <memory>
@@ -87,6 +92,7 @@ class AnimatorController {
   const std::vector<AnimParameter>& parameters() const { return parameters_; }
   const std::vector<AnimTransition>& transitions() const { return transitions_; }
   int initial() const { return initial_; }
+  bool restWhenHidden() const { return restWhenHidden_; }
 
  private:
   friend class AnimatorControllerParser;
@@ -94,6 +100,7 @@ class AnimatorController {
   std::vector<AnimState> states_;
   std::vector<AnimTransition> transitions_;
   int initial_ = 0;
+  bool restWhenHidden_ = false;
 };
 
 }  // namespace sky

@@ -76,6 +76,7 @@ class Registration {
     info->wantsFrame = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
     info->wantsPointer = !std::is_same_v<decltype(&T::OnPointerDown), void (Component::*)(PointerEvent&)> ||
                          !std::is_same_v<decltype(&T::OnPointerUp), void (Component::*)(PointerEvent&)>;
+    info->followsMoves = !std::is_same_v<decltype(&T::OnTransformMoved), void (Component::*)()>;
     Binder<T> binder(*info);
     if constexpr (requires { T::Describe(binder); }) T::Describe(binder);
     TypeRegistry::Instance().Add(std::move(info));

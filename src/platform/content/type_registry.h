@@ -60,6 +60,8 @@ struct TypeInfo {
   bool wantsFrame = false;
   // Overrides OnPointerDown or OnPointerUp: its object takes pointer presses.
   bool wantsPointer = false;
+  // Overrides OnTransformMoved: its object lists it among the components that follow moves.
+  bool followsMoves = false;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
 

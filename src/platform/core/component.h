@@ -63,6 +63,10 @@ class Component {
   virtual void OnDisable() {}
   // Just before the component is freed; the object is still whole.
   virtual void OnDestroy() {}
+  // Game code moved the object or an ancestor: told before the next physics step, or at the end
+  // of the frame when there is no physics. Only types that override it are told, in component
+  // order (bodies, colliders, animators).
+  virtual void OnTransformMoved() {}
 
  private:
   friend class Object;

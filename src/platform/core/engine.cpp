@@ -89,10 +89,20 @@ void Engine::Frame(double dt) {
 
   for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->Advance(*this, dt);
 
-  // Without a consumer the moved list would only grow.
+  // Without physics to take them before its steps, moves reach their followers here.
   if (!movedConsumed_) {
-    for (Object* o : moved_) o->movedFlag_ = false;
-    moved_.clear();
+    std::vector<Object*> walk;
+    for (Object* root : TakeMovedObjects()) {
+      if (root->pendingDestroy_) continue;
+      walk.assign(1, root);
+      while (!walk.empty()) {
+        Object* o = walk.back();
+        walk.pop_back();
+        for (size_t i = 0; i < o->followers_.size(); ++i) o->followers_[i]->OnTransformMoved();
+        for (Transform* t : o->transform_.children_) walk.push_back(&t->object());
+      }
+    }
+    movedConsumed_ = false;
   }
   FlushDestroyed();
   if (pendingScene_) {
@@ -153,6 +163,7 @@ void Engine::Build(Scope& scope, const ObjectProto& proto, Transform* parent, in
   objects_.push_back(std::make_unique<Object>(*this, proto.name, nextId_++));
   Object& o = *objects_.back();
   o.tag_ = proto.tag;
+  Tag(o);
   o.activeSelf_ = proto.active;
   o.transform_.scale_ = proto.scale;
   o.transform_.local_ = proto.position;
@@ -171,11 +182,8 @@ void Engine::Build(Scope& scope, const ObjectProto& proto, Transform* parent, in
   }
   for (auto& comp : proto.components) {
     auto c = comp.type->create();
-    c->object_ = &o;
     c->type_ = comp.type;
-    c->wantsFrame_ = comp.type->wantsFrame;
-    if (c->wantsFrame_) frameList_.push_back(c.get());
-    o.components_.push_back(std::move(c));
+    AddToObject(o, std::move(c));
   }
   scope.built.push_back({&proto, &o, myInner, myOuter});
   scope.created.push_back(&o);
@@ -327,6 +335,15 @@ void Engine::FlushDestroyed() {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &o->transform_), siblings.end());
       }
     }
+    std::vector<std::string_view> tags;
+    for (Object* o : doomed)
+      if (!o->tag_.empty() && std::find(tags.begin(), tags.end(), o->tag_) == tags.end()) tags.push_back(o->tag_);
+    for (std::string_view tag : tags) {
+      auto it = tagged_.find(tag);
+      auto& list = it->second;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](Object* o) { return doomedSet.count(o); }), list.end());
+      if (list.empty()) tagged_.erase(it);
+    }
     auto doomedComponent = [&](Component* c) { return c && doomedSet.count(c->object_); };
     frameList_.erase(std::remove_if(frameList_.begin(), frameList_.end(), doomedComponent), frameList_.end());
     beginQueue_.erase(std::remove_if(beginQueue_.begin(), beginQueue_.end(), doomedComponent), beginQueue_.end());
@@ -344,16 +361,47 @@ Object* Engine::Find(std::string_view name) const {
   return nullptr;
 }
 
+void Engine::Tag(Object& object) {
+  if (object.tag_.empty()) return;
+  auto& list = tagged_[object.tag_];
+  // Objects are made in id order, so this is an append but for objects tagged later.
+  list.insert(std::upper_bound(list.begin(), list.end(), &object,
+                               [](const Object* a, const Object* b) { return a->id_ < b->id_; }),
+              &object);
+}
+
+void Engine::Untag(Object& object) {
+  auto it = tagged_.find(object.tag_);
+  if (it == tagged_.end()) return;
+  auto& list = it->second;
+  list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+  if (list.empty()) tagged_.erase(it);
+}
+
 Object* Engine::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (o->tag_ == tag && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
+  if (tag.empty()) {
+    for (auto& o : objects_)
+      if (o->tag_.empty() && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
+    return nullptr;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  for (Object* o : it->second)
+    if (o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<Object*> Engine::FindAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  for (auto& o : objects_)
-    if (o->tag_ == tag && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) out.push_back(o.get());
+  if (tag.empty()) {
+    for (auto& o : objects_)
+      if (o->tag_.empty() && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (Object* o : it->second)
+    if (o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) out.push_back(o);
   return out;
 }
 
@@ -378,13 +426,31 @@ Object& Engine::CreateObject(std::string name) {
   return o;
 }
 
-void Engine::Adopt(Object& object, std::unique_ptr<Component> component, const TypeInfo& type) {
+void Engine::AddToObject(Object& object, std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = &object;
-  c.type_ = &type;
-  c.wantsFrame_ = type.wantsFrame;
+  c.wantsFrame_ = c.type_->wantsFrame;
   object.components_.push_back(std::move(component));
   if (c.wantsFrame_) frameList_.push_back(&c);
+  if (c.type_->followsMoves) object.followers_.push_back(&c);
+}
+
+void Engine::RenewLineage(Object& root) {
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->lineage_ = nextLineage_++;
+    for (Transform* t : o->transform_.children_) stack.push_back(&t->object());
+  }
+}
+
+void Engine::Adopt(Object& object, std::unique_ptr<Component> component, const TypeInfo& type) {
+  Component& c = *component;
+  c.type_ = &type;
+  AddToObject(object, std::move(component));
+  // What lies below may have found its way up the chain to something else before.
+  RenewLineage(object);
   if (object.inWorld_ && object.activeInHierarchy() && !object.pendingDestroy_) {
     c.enabled_ = true;
     c.OnEnable();

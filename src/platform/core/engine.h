@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -129,6 +130,12 @@ class Engine {
   void FlushDestroyed();
   void DoLoadScene(const SceneProto& scene);
   void QueueMoved(Object& object);
+  void AddToObject(Object& object, std::unique_ptr<Component> component);
+  // The index of tagged objects, each list in creation order (untagged objects are not in it).
+  void Tag(Object& object);
+  void Untag(Object& object);
+  // A new lineage for the object and everything below it.
+  void RenewLineage(Object& root);
 
   EngineServices services_;
   GameTime time_;
@@ -138,12 +145,14 @@ class Engine {
   std::vector<Component*> frameList_;
   std::vector<Component*> beginQueue_;
   std::vector<Object*> moved_;
+  std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
   std::vector<std::type_index> systemOrder_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   const SceneProto* pendingScene_ = nullptr;
   std::string activeSceneName_;
   int activeSceneIndex_ = -1;
   uint64_t nextId_ = 1;
+  uint64_t nextLineage_ = 1;
   bool anyPendingDestroy_ = false;
   bool movedConsumed_ = false;
 };

@@ -9,6 +9,13 @@ Object::Object(Engine& engine, std::string name, uint64_t id)
 
 Object::~Object() { life_->alive = false; }
 
+void Object::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  engine_.Untag(*this);
+  tag_ = std::move(tag);
+  engine_.Tag(*this);
+}
+
 bool Object::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())
     if (!t->object().activeSelf_) return false;

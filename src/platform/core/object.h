@@ -26,7 +26,7 @@ class Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   uint64_t id() const { return id_; }
 
@@ -68,6 +68,11 @@ class Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The components that override Component::OnTransformMoved, in component order.
+  const std::vector<Component*>& moveFollowers() const { return followers_; }
+  // Changes whenever the chain of ancestors, or the components on this object or an ancestor,
+  // change: what a component found up the chain stays right while this stays the same.
+  uint64_t lineage() const { return lineage_; }
 
  private:
   friend class Engine;
@@ -82,8 +87,10 @@ class Object {
   bool persistent_ = false;
   bool inWorld_ = false;      // instantiation finished; hooks may be delivered
   bool movedFlag_ = false;    // queued in the engine's moved list
+  uint64_t lineage_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Component*> followers_;
   std::shared_ptr<LifeToken> life_;
 };
 

@@ -40,6 +40,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) local_ = parent_ ? world - parent_->position() : world;
+  owner_.engine().RenewLineage(owner_);
   MarkMoved();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/physics/collider.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -19,6 +20,24 @@ namespace {
 
 // Box2D cannot work with empty shapes; this is about its own contact tolerance.
 constexpr float kMinExtent = 0.01f;
+
+// Box2D's padding of a broad-phase box, and when it re-pads a box that grew too loose
+// (b2DynamicTree::MoveProxy).
+BroadBox Padded(const BroadBox& b) {
+  const Vec2 r{b2_aabbExtension, b2_aabbExtension};
+  return {b.lower - r, b.upper + r};
+}
+
+bool Contains(const BroadBox& outer, const BroadBox& inner) {
+  return outer.lower.x <= inner.lower.x && outer.lower.y <= inner.lower.y && inner.upper.x <= outer.upper.x &&
+         inner.upper.y <= outer.upper.y;
+}
+
+bool KeepsBox(const BroadBox& held, const BroadBox& box) {
+  const BroadBox fat = Padded(box);
+  const Vec2 r4{4.0f * b2_aabbExtension, 4.0f * b2_aabbExtension};
+  return Contains(held, box) && Contains({fat.lower - r4, fat.upper + r4}, held);
+}
 
 float SafeMaterial(Engine& engine, const Object& object, float value, float fallback, const char* field) {
   if (std::isfinite(value) && value >= 0) return value;
@@ -41,19 +60,23 @@ void Collider::OnEnable() {
   if (!world_) world_ = &engine().Use<PhysicsWorld>();
   // While inactive the object may have been moved under another body. (Switched off, it
   // touches nothing, so there are no contacts to carry.)
-  if (fixture_ && object().GetComponentInParent<RigidBody2D>() != attached_) Release();
+  if (fixture_ && NearestBody() != attached_) Release();
   if (!fixture_) {
     Build();
   } else if (ownBody_) {
+    assert(!bodyOn_);
     Vec2 p = world_->SafePosition(object(), transform().position());
     ownBody_->SetTransform(b2Vec2(p.x, p.y), 0);
     ownBody_->SetEnabled(true);
+    OwnBodyBuilt(p);
   }
 }
 
 void Collider::OnDisable() {
   if (ownBody_) {
     ownBody_->SetEnabled(false);
+    bodyOn_ = false;
+    world_->Unlag(*this);
   } else if (slot_ >= 0 || (attached_ && &attached_->object() != &object())) {
     // Box2D can switch off whole bodies only; a part of a shared or another object's body is removed.
     Release();
@@ -84,7 +107,7 @@ void Collider::Build() {
   def.density = SafeMaterial(e, object(), density, 1.0f, "density");
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
 
-  RigidBody2D* rb = object().GetComponentInParent<RigidBody2D>();
+  RigidBody2D* rb = NearestBody();
   if (b2Body* body = rb ? rb->EnsureBody() : nullptr) {
     center_ = CenterOn(*rb);
     fixture_ = AddShape(*body, def, center_, scale_);
@@ -109,10 +132,69 @@ void Collider::Build() {
   ownBody_ = world_->world().CreateBody(&bd);
   center_ = local;
   fixture_ = AddShape(*ownBody_, def, center_, scale_);
+  const b2Shape* shape = fixture_->GetShape();
+  shapeSkin_ = shape->m_radius;
+  if (shape->GetType() == b2Shape::e_circle) {
+    const b2Vec2 c = static_cast<const b2CircleShape*>(shape)->m_p;
+    shapeMin_ = shapeMax_ = {c.x, c.y};
+  } else {
+    const auto* poly = static_cast<const b2PolygonShape*>(shape);
+    shapeMin_ = shapeMax_ = {poly->m_vertices[0].x, poly->m_vertices[0].y};
+    for (int32 i = 1; i < poly->m_count; ++i) {
+      shapeMin_ = {std::min(shapeMin_.x, poly->m_vertices[i].x), std::min(shapeMin_.y, poly->m_vertices[i].y)};
+      shapeMax_ = {std::max(shapeMax_.x, poly->m_vertices[i].x), std::max(shapeMax_.y, poly->m_vertices[i].y)};
+    }
+  }
+  OwnBodyBuilt(p);
+}
+
+void Collider::OwnBodyBuilt(Vec2 p) {
+  // Box2D has just made the broad-phase entry of the shape with the body at p.
+  placed_ = p;
+  bodyOn_ = true;
+  fat_ = Padded(ShapeBoxAt(p));
+  world_->Unlag(*this);
+}
+
+BroadBox Collider::ShapeBoxAt(Vec2 p) const {
+  // Box2D rotates each point by an angle of 0 (cos 1, sin 0: exact) and adds the position,
+  // then takes the extremes and adds the skin; rounding keeps order, so the extremes of the
+  // shifted points are the shifted extremes.
+  BroadBox box{{(p.x + shapeMin_.x) - shapeSkin_, (p.y + shapeMin_.y) - shapeSkin_},
+               {(p.x + shapeMax_.x) + shapeSkin_, (p.y + shapeMax_.y) + shapeSkin_}};
+#ifndef NDEBUG
+  b2AABB exact;
+  fixture_->GetShape()->ComputeAABB(&exact, b2Transform(b2Vec2(p.x, p.y), b2Rot(0)), 0);
+  assert(exact.lowerBound.x == box.lower.x && exact.lowerBound.y == box.lower.y &&
+         exact.upperBound.x == box.upper.x && exact.upperBound.y == box.upper.y);
+#endif
+  return box;
+}
+
+void Collider::SetOwnBodyPosition(Vec2 p) { ownBody_->SetTransform(b2Vec2(p.x, p.y), 0); }
+
+void Collider::PlaceOwnBody(Vec2 p) {
+  placed_ = p;
+  // A switched-off body has no broad-phase entry (those of doomed objects are switched off).
+  if (!bodyOn_ || object().pendingDestroy()) {
+    SetOwnBodyPosition(p);
+    return;
+  }
+  const BroadBox box = ShapeBoxAt(p);
+  if (KeepsBox(fat_, box) && world_->settings().deferFarMoves) {
+    world_->Lag(*this);
+    return;
+  }
+  // Passed on now. When the shape left its padded box, Box2D takes the entry out of its tree
+  // and puts it back: the same change, in the same order among the step's moves, as always.
+  SetOwnBodyPosition(p);
+  if (!KeepsBox(fat_, box)) fat_ = Padded(box);
+  world_->Unlag(*this);
 }
 
 void Collider::Release() {
   if (ownBody_) {
+    world_->Unlag(*this);
     world_->world().DestroyBody(ownBody_);
   } else if (fixture_ && slot_ >= 0) {
     world_->StaticSlotBody(slot_)->DestroyFixture(fixture_);
@@ -124,6 +206,7 @@ void Collider::Release() {
     attached_->UpdateMass();
   }
   ownBody_ = nullptr;
+  bodyOn_ = false;
   fixture_ = nullptr;
   slot_ = -1;
   attached_ = nullptr;
@@ -154,9 +237,17 @@ void Collider::BodyGone() {
   world_->QueueRebuild(*this);
 }
 
+RigidBody2D* Collider::NearestBody() {
+  if (nearestLineage_ != object().lineage()) {
+    nearest_ = object().GetComponentInParent<RigidBody2D>();
+    nearestLineage_ = object().lineage();
+  }
+  return nearest_;
+}
+
 void Collider::PushFromTransform() {
   if (!fixture_) return;
-  RigidBody2D* rb = object().GetComponentInParent<RigidBody2D>();
+  RigidBody2D* rb = NearestBody();
   if (rb != attached_) {
     Rebuild(false);
     return;
@@ -168,8 +259,7 @@ void Collider::PushFromTransform() {
   }
   if (ownBody_) {
     Vec2 p = world_->SafePosition(object(), transform().position());
-    b2Vec2 now = ownBody_->GetPosition();
-    if (now.x != p.x || now.y != p.y) ownBody_->SetTransform(b2Vec2(p.x, p.y), 0);
+    if (!(p == placed_)) PlaceOwnBody(p);
     return;
   }
   if (&attached_->object() == &object()) return;

@@ -12,6 +12,8 @@
 // (first activation, or a change of the body it belongs to).
 #pragma once
 
+#include <cstdint>
+
 #include "platform/content/binder.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -24,6 +26,15 @@ namespace sky {
 
 class PhysicsWorld;
 class RigidBody2D;
+
+// An axis-aligned box in world units, as Box2D's broad phase keeps them.
+struct BroadBox {
+  Vec2 lower;
+  Vec2 upper;
+  bool Overlaps(const BroadBox& o) const {
+    return !(o.lower.x > upper.x || o.lower.y > upper.y || lower.x > o.upper.x || lower.y > o.upper.y);
+  }
+};
 
 class Collider : public Component {
  public:
@@ -40,6 +51,7 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnTransformMoved() override { PushFromTransform(); }
 
  protected:
   template <class T>
@@ -68,6 +80,18 @@ class Collider : public Component {
   // The body this collider was part of has gone; it is rebuilt before the next step.
   void BodyGone();
   Vec2 CenterOn(const RigidBody2D& body) const;
+  // A moved static collider's own body. Box2D is told of the move at once when the move takes
+  // the shape out of its padded broad-phase box (so the broad phase changes exactly as it
+  // always would); otherwise only once a dynamic body could reach it (PhysicsWorld::CatchUp).
+  void PlaceOwnBody(Vec2 p);
+  void SetOwnBodyPosition(Vec2 p);
+  // Box2D's box of the shape with its body at p, worked out the way Box2D does: for a body
+  // that only translates its sums are the same float operations.
+  BroadBox ShapeBoxAt(Vec2 p) const;
+  void OwnBodyBuilt(Vec2 p);
+  // The nearest RigidBody2D on the object or an ancestor, looked up again only when the
+  // object's lineage changed.
+  RigidBody2D* NearestBody();
   void MoveShape(Vec2 delta);
 
   PhysicsWorld* world_ = nullptr;
@@ -78,6 +102,16 @@ class Collider : public Component {
   bool mover_ = false;               // moved by game code once: keeps a body of its own
   Vec2 center_{};  // where the shape sits on its body now
   Vec2 scale_{1, 1};
+  RigidBody2D* nearest_ = nullptr;
+  uint64_t nearestLineage_ = ~uint64_t{0};
+  // Own body only:
+  Vec2 placed_{};           // where game code last put it; Box2D may lag behind while far
+  Vec2 shapeMin_{};         // the shape's extremes on its body, and its skin (Box2D's radius)
+  Vec2 shapeMax_{};
+  float shapeSkin_ = 0;
+  BroadBox fat_{};          // the padded box Box2D's broad phase holds for the shape
+  int lagSlot_ = -1;        // in the world's list of bodies that lag behind
+  bool bodyOn_ = false;     // the own body is switched on
 };
 
 }  // namespace sky

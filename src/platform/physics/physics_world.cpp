@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -111,6 +112,12 @@ PhysicsWorld::Settings PhysicsWorld::ReadSettings(const nlohmann::json& project,
     else
       log.Write("settings: physics.fixedStep must be between 0.001 and 0.1 seconds; using 1/60");
   }
+  if (auto d = p.find("deferFarMoves"); d != p.end()) {
+    if (d->is_boolean())
+      s.deferFarMoves = d->get<bool>();
+    else
+      log.Write("settings: physics.deferFarMoves must be true or false; using true");
+  }
   if (auto m = p.find("maxStepsPerFrame"); m != p.end()) {
     if (m->is_number_integer() && m->get<int64_t>() >= 1 && m->get<int64_t>() <= 64)
       s.maxStepsPerFrame = static_cast<int>(m->get<int64_t>());
@@ -192,16 +199,56 @@ void PhysicsWorld::PushMoved(Engine& engine) {
       Object* o = walk_.back();
       walk_.pop_back();
       // Index loop: a rebuild never adds components, but stay safe against it.
-      for (size_t i = 0; i < o->components().size(); ++i) {
-        Component* c = o->components()[i].get();
-        if (auto* rb = dynamic_cast<RigidBody2D*>(c))
-          rb->PushFromTransform();
-        else if (auto* col = dynamic_cast<Collider*>(c))
-          col->PushFromTransform();
-      }
+      const auto& followers = o->moveFollowers();
+      for (size_t i = 0; i < followers.size(); ++i) followers[i]->OnTransformMoved();
       for (Transform* t : o->transform().children()) walk_.push_back(&t->object());
     }
   }
+  CatchUp();
+}
+
+void PhysicsWorld::CatchUp() {
+  if (lagging_.empty()) return;
+  // Box2D only pairs shapes whose padded broad-phase boxes overlap, and one side must be
+  // dynamic. A dynamic body's box lies within 0.5 + 4 × its last move of its shape's box, and
+  // it moves at most b2_maxTranslation (2) in a step: a lagging body whose box stays more than
+  // 10.5 away from every dynamic shape takes part in no contact this step, so where Box2D
+  // thinks it is cannot matter.
+  constexpr float kReach = 12;
+  reach_.clear();
+  for (RigidBody2D* rb : movers_) {
+    if (!rb->isDynamic() || !rb->body_ || !rb->body_->IsEnabled()) continue;
+    for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+      const b2AABB& a = f->GetAABB(0);
+      reach_.push_back({{a.lowerBound.x - kReach, a.lowerBound.y - kReach}, {a.upperBound.x + kReach, a.upperBound.y + kReach}});
+    }
+  }
+  // Backwards: a caught-up entry is replaced by the last one, which was already looked at.
+  for (size_t i = lagging_.size(); i-- > 0;) {
+    const BroadBox fat = lagging_[i].fat;
+    Collider* c = lagging_[i].collider;
+    if (std::none_of(reach_.begin(), reach_.end(), [&](const BroadBox& r) { return r.Overlaps(fat); })) {
+      assert(!c->ownBody_->GetContactList());
+      continue;
+    }
+    c->SetOwnBodyPosition(c->placed_);
+    Unlag(*c);
+  }
+}
+
+void PhysicsWorld::Lag(Collider& c) {
+  if (c.lagSlot_ >= 0) return;  // its box has not changed since it began to lag
+  c.lagSlot_ = static_cast<int>(lagging_.size());
+  lagging_.push_back({c.fat_, &c});
+}
+
+void PhysicsWorld::Unlag(Collider& c) {
+  if (c.lagSlot_ < 0) return;
+  const auto slot = static_cast<size_t>(c.lagSlot_);
+  lagging_[slot] = lagging_.back();
+  lagging_[slot].collider->lagSlot_ = c.lagSlot_;
+  lagging_.pop_back();
+  c.lagSlot_ = -1;
 }
 
 void PhysicsWorld::PullBack() {

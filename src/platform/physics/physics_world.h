@@ -8,7 +8,8 @@
 // either way: each step is a normal step.
 //
 // Settings come from the project settings, all optional:
-//   "physics": {"gravity": [0, -9.81], "fixedStep": 0.016667, "maxStepsPerFrame": 8}
+//   "physics": {"gravity": [0, -9.81], "fixedStep": 0.016667, "maxStepsPerFrame": 8,
+//               "deferFarMoves": true}
 // A bad value is logged and its default used. fixedStep must lie in [0.001, 0.1] and
 // maxStepsPerFrame in [1, 64].
 //
@@ -16,7 +17,10 @@
 //   1. bodies of objects marked for destruction are switched off (they take part in no further
 //      step, even within the same frame);
 //   2. transforms moved by game code since the last step are pushed into their bodies: each
-//      moved object's whole subtree, since children move with their parents;
+//      moved object's whole subtree, since children move with their parents. A static
+//      collider's own body far from every dynamic body is placed in Box2D only when that changes
+//      Box2D's broad phase, or once a dynamic body comes within reach (see CatchUp): far from
+//      every dynamic body its position is read by nothing, so results stay the same;
 //   3. Box2D steps;
 //   4. dynamic and kinematic bodies are written back to their transforms without flagging a
 //      move (a child keeps its position relative to a parent that moves);
@@ -46,6 +50,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/physics/collider.h"
 
 class b2World;
 class b2Body;
@@ -56,7 +61,6 @@ class Engine;
 class Object;
 class Log;
 class RigidBody2D;
-class Collider;
 
 class PhysicsWorld : public EngineSystem {
  public:
@@ -64,6 +68,9 @@ class PhysicsWorld : public EngineSystem {
     Vec2 gravity{0, -9.81f};
     double fixedStep = 1.0 / 60;
     int maxStepsPerFrame = 8;
+    // Far moved static bodies are placed in Box2D only when it matters (step 2 below); false
+    // places every one at every step, the plain way, which gives the same results.
+    bool deferFarMoves = true;
   };
 
   explicit PhysicsWorld(Engine& engine);
@@ -77,6 +84,8 @@ class PhysicsWorld : public EngineSystem {
   // Steps run by the last Simulate call, and in all.
   int stepsLastFrame() const { return stepsLastFrame_; }
   uint64_t stepCount() const { return stepCount_; }
+  // Moved static bodies whose place Box2D has not been told yet.
+  size_t laggingCount() const { return lagging_.size(); }
   b2World& world() { return *world_; }
 
   // The settings found under "physics" in the project settings (logging every bad value).
@@ -104,11 +113,15 @@ class PhysicsWorld : public EngineSystem {
   void RebuildOrphans();
   void SwitchOffDoomed();
   void PushMoved(Engine& engine);
+  void CatchUp();
   void PullBack();
   void SettleCarried();
   void Dispatch();
 
   // Called by the components.
+  // A moved static collider whose own body Box2D has not been told of yet; and no longer so.
+  void Lag(Collider& collider);
+  void Unlag(Collider& collider);
   void AddMover(RigidBody2D& body);
   void RemoveMover(RigidBody2D& body);
   void QueueRebuild(Collider& collider);
@@ -136,6 +149,12 @@ class PhysicsWorld : public EngineSystem {
   std::vector<StaticBucket> buckets_;
   std::vector<int> openBuckets_;
   std::vector<Touch> carried_;
+  struct Lagging {
+    BroadBox fat;  // a copy of the collider's, so the check each step reads only this list
+    Collider* collider;
+  };
+  std::vector<Lagging> lagging_;
+  std::vector<BroadBox> reach_;
   std::vector<Object*> walk_;
   std::vector<std::pair<int, RigidBody2D*>> pullOrder_;
   double accumulator_ = 0;

@@ -41,6 +41,7 @@ class RigidBody2D : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnTransformMoved() override { PushFromTransform(); }
 
   static void Describe(Binder<RigidBody2D>& b) {
     b.Field("bodyType", &RigidBody2D::bodyType)

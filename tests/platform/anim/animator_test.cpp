@@ -275,3 +275,122 @@ TEST(AnimationSystemTest, AnAnimatorFirstCreatedDuringAFrameStepJoinsTheFrameLoo
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// Decorations that rest while the camera is far from them, beside twins that never rest.
+class RestingAnimatorTest : public EngineFixture {
+ protected:
+  void SetUp() override {
+    Boot(TestDataDir("anim/resting"));
+    ASSERT_TRUE(engine->LoadSceneNow("Stage"));
+  }
+  Object& Named(const std::string& name) {
+    for (auto& o : engine->objects())
+      if (o->name() == name) return *o;
+    throw std::runtime_error("no object " + name);
+  }
+  Animator& Anim(const std::string& name) { return *Named(name).GetComponent<Animator>(); }
+  void LookAt(float x) { Named("Main Camera").transform().SetPosition({x, 0, 0}); }
+  // A resting animator and its twin show the same thing (up to the rounding of one long step).
+  void ExpectSamePose(const std::string& resting, const std::string& twin) {
+    Animator& a = Anim(resting);
+    Animator& b = Anim(twin);
+    EXPECT_EQ(a.currentState(), b.currentState());
+    EXPECT_NEAR(a.stateTime(), b.stateTime(), 1e-6);
+    EXPECT_NEAR(Named(resting).transform().localScale().x, Named(twin).transform().localScale().x, 1e-4);
+    Transform& spriteA = *Named(resting).transform().FindChild("Sprite");
+    Transform& spriteB = *Named(twin).transform().FindChild("Sprite");
+    EXPECT_NEAR(spriteA.localPosition().y, spriteB.localPosition().y, 1e-5);
+    EXPECT_NEAR(spriteA.object().GetComponent<SpriteRenderer>()->color.a,
+                spriteB.object().GetComponent<SpriteRenderer>()->color.a, 1e-4);
+  }
+};
+
+TEST_F(RestingAnimatorTest, AHiddenDecorationRestsAndShowsThePoseItWouldHaveHadWhenSeenAgain) {
+  engine->Frame(kFrame);
+  EXPECT_FALSE(Anim("Near").resting());
+  EXPECT_TRUE(Anim("Far").resting());
+  EXPECT_FALSE(Anim("Far Always").resting()) << "only controllers that say so rest";
+  Frames(137);
+  const float restingScale = Named("Far").transform().localScale().x;
+  Frames(10);
+  EXPECT_EQ(Named("Far").transform().localScale().x, restingScale) << "a resting animator costs nothing";
+  LookAt(100);
+  engine->Frame(kFrame);
+  EXPECT_FALSE(Anim("Far").resting());
+  ExpectSamePose("Far", "Far Always");
+  Frames(45);
+  ExpectSamePose("Far", "Far Always");
+  EXPECT_TRUE(Anim("Near").resting()) << "the camera left it behind";
+}
+
+TEST_F(RestingAnimatorTest, ACarriedDecorationWakesWhenGameCodeMovesItsParentIntoView) {
+  engine->Frame(kFrame);
+  ASSERT_TRUE(Anim("Carried").resting());
+  Frames(50);
+  Named("Deck").transform().SetPosition({2, 0, 0});
+  Frames(2);
+  EXPECT_FALSE(Anim("Carried").resting());
+  ExpectSamePose("Carried", "Carried Always");
+}
+
+struct RestingUse {
+  const char* what;
+  void (*use)(Engine& engine, Object& resting, Object& twin);
+  bool wakes;
+};
+
+class RestingAnimatorUse : public RestingAnimatorTest, public ::testing::WithParamInterface<RestingUse> {};
+
+TEST_P(RestingAnimatorUse, UsingARestingAnimatorActsOnThePoseItWouldHaveHad) {
+  engine->Frame(kFrame);
+  ASSERT_TRUE(Anim("Far").resting());
+  Frames(83);
+  GetParam().use(*engine, Named("Far"), Named("Far Always"));
+  EXPECT_EQ(Anim("Far").resting(), !GetParam().wakes);
+  ExpectSamePose("Far", "Far Always");
+  Frames(2);
+  ExpectSamePose("Far", "Far Always");
+  Frames(20);
+  LookAt(100);
+  Frames(1);
+  ExpectSamePose("Far", "Far Always");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uses, RestingAnimatorUse,
+    ::testing::Values(
+        RestingUse{"reading_its_state",
+                   [](Engine&, Object& a, Object& b) {
+                     (void)a.GetComponent<Animator>()->currentState();
+                     (void)b.GetComponent<Animator>()->currentState();
+                   },
+                   false},
+        RestingUse{"playing_a_state",
+                   [](Engine&, Object& a, Object& b) {
+                     a.GetComponent<Animator>()->Play("Blink");
+                     b.GetComponent<Animator>()->Play("Blink");
+                   },
+                   true},
+        RestingUse{"setting_a_parameter",
+                   [](Engine&, Object& a, Object& b) {
+                     a.GetComponent<Animator>()->SetBool("Stop", true);
+                     b.GetComponent<Animator>()->SetBool("Stop", true);
+                   },
+                   true},
+        RestingUse{"switching_it_off_and_on",
+                   [](Engine& engine, Object& a, Object& b) {
+                     a.SetActive(false);
+                     b.SetActive(false);
+                     engine.Frame(kFrame);
+                     engine.Frame(kFrame);
+                     a.SetActive(true);
+                     b.SetActive(true);
+                   },
+                   true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace sky::test

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "probe_components.h"
 #include "support/engine_fixture.h"
@@ -67,6 +70,78 @@ TEST_F(EngineTest, FindByNameAndTagSeesActiveObjectsOnly) {
   EXPECT_EQ(engine->FindAllWithTag("Thing").size(), 1u);
   EXPECT_EQ(engine->Find("nobody"), nullptr);
 }
+
+TEST_F(EngineTest, TagLookupsFollowRetaggingDestructionAndKeepCreationOrder) {
+  // Objects made in code: the first, second and fourth carry the tag, the third gets it later.
+  std::vector<Object*> made;
+  for (int i = 0; i < 4; ++i) made.push_back(&engine->CreateObject("Made " + std::to_string(i)));
+  made[0]->SetTag("Crate");
+  made[3]->SetTag("Crate");
+  made[1]->SetTag("Crate");
+  EXPECT_EQ(engine->FindAllWithTag("Crate"), (std::vector<Object*>{made[0], made[1], made[3]}));
+  made[2]->SetTag("Crate");
+  made[0]->SetTag("Barrel");
+  EXPECT_EQ(engine->FindWithTag("Crate"), made[1]) << "the first made among those tagged now";
+  EXPECT_EQ(engine->FindAllWithTag("Crate"), (std::vector<Object*>{made[1], made[2], made[3]}));
+  EXPECT_EQ(engine->FindWithTag("Barrel"), made[0]);
+  made[2]->SetActive(false);
+  engine->Destroy(*made[3]);
+  EXPECT_EQ(engine->FindAllWithTag("Crate"), (std::vector<Object*>{made[1]})) << "inactive and doomed are not found";
+  engine->Frame(1.0 / 60);
+  made[2]->SetActive(true);
+  EXPECT_EQ(engine->FindAllWithTag("Crate"), (std::vector<Object*>{made[1], made[2]}));
+  made[1]->SetTag("");
+  EXPECT_EQ(engine->FindWithTag("Crate"), made[2]);
+  EXPECT_EQ(engine->FindWithTag("Nothing"), nullptr);
+}
+
+struct LineageCase {
+  const char* what;
+  void (*change)(Engine& engine, Object& top, Object& middle, Object& leaf, Object& other);
+  bool changes;
+};
+
+class EngineLineageTest : public EngineTest, public ::testing::WithParamInterface<LineageCase> {};
+
+TEST_P(EngineLineageTest, ALeafsLineageChangesWithItsChainOfAncestorsAndTheirComponentsOnly) {
+  Object& top = engine->CreateObject("Top");
+  Object& middle = engine->CreateObject("Middle");
+  Object& leaf = engine->CreateObject("Leaf");
+  Object& other = engine->CreateObject("Other");
+  middle.transform().SetParent(&top.transform());
+  leaf.transform().SetParent(&middle.transform());
+  const uint64_t before = leaf.lineage();
+  GetParam().change(*engine, top, middle, leaf, other);
+  EXPECT_EQ(leaf.lineage() != before, GetParam().changes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, EngineLineageTest,
+    ::testing::Values(
+        LineageCase{"top_gets_a_parent", [](Engine&, Object& t, Object&, Object&, Object& o) {
+                      t.transform().SetParent(&o.transform());
+                    }, true},
+        LineageCase{"middle_leaves_its_parent", [](Engine&, Object&, Object& m, Object&, Object&) {
+                      m.transform().SetParent(nullptr);
+                    }, true},
+        LineageCase{"top_gets_a_component", [](Engine& e, Object& t, Object&, Object&, Object&) {
+                      e.AddComponent<TestProbe>(t);
+                    }, true},
+        LineageCase{"leaf_gets_a_component", [](Engine& e, Object&, Object&, Object& l, Object&) {
+                      e.AddComponent<TestProbe>(l);
+                    }, true},
+        LineageCase{"top_moves", [](Engine&, Object& t, Object&, Object&, Object&) {
+                      t.transform().SetPosition({3, 4, 0});
+                    }, false},
+        LineageCase{"another_object_changes", [](Engine& e, Object& t, Object&, Object&, Object& o) {
+                      e.AddComponent<TestProbe>(o);
+                      o.transform().SetParent(&t.transform());
+                    }, false},
+        LineageCase{"top_is_switched_off_and_on", [](Engine&, Object& t, Object&, Object&, Object&) {
+                      t.SetActive(false);
+                      t.SetActive(true);
+                    }, false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(EngineTest, DestructionIsDeferredToTheEndOfTheFrameAndEmptiesRefs) {
   engine->LoadSceneNow("First");

@@ -2,9 +2,11 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "physics_probe.h"
 #include "platform/physics/box_collider_2d.h"
@@ -415,6 +417,108 @@ TEST_F(PhysicsTest, ACollidersBodyFollowsItsParentingAndABodyAddedLaterTakesItsC
   engine->Destroy(flag);
   engine->Frame(kFrame);
   EXPECT_EQ(physics().world().GetBodyCount(), bodies - 1);
+}
+
+TEST_F(PhysicsTest, AColliderFollowsABodyThatAppearsOrChangesAboveItsParent) {
+  // Found bodies are kept until the chain above changes: a change two levels up must count.
+  Object& lift = Body("Lift", {0, 5, 0}, BodyType::Kinematic);
+  Object& crane = Body("Crane", {10, 5, 0}, BodyType::Kinematic);
+  Object& arm = engine->CreateObject("Arm");
+  Object& hook = Platform("Hook", {0, 0, 0}, {0.5f, 0.5f}, true);
+  hook.transform().SetParent(&arm.transform());
+  auto* collider = hook.GetComponent<BoxCollider2D>();
+  auto moveArm = [&] {
+    arm.transform().SetPosition(arm.transform().position() + Vec3{0.25f, 0, 0});
+    engine->Frame(kFrame);
+  };
+  moveArm();
+  ASSERT_EQ(collider->attachedBody(), nullptr);
+  arm.transform().SetParent(&lift.transform());
+  moveArm();
+  EXPECT_EQ(collider->attachedBody(), &Rb(lift));
+  arm.transform().SetParent(&crane.transform());
+  moveArm();
+  EXPECT_EQ(collider->attachedBody(), &Rb(crane));
+  EXPECT_EQ(collider->fixture()->GetBody(), Rb(crane).body());
+  arm.transform().SetParent(nullptr);
+  moveArm();
+  EXPECT_EQ(collider->attachedBody(), nullptr);
+  auto& own = engine->AddComponent<RigidBody2D>(arm);
+  own.bodyType = BodyType::Kinematic;
+  moveArm();
+  EXPECT_EQ(collider->attachedBody(), &own);
+  EXPECT_EQ(collider->fixture()->GetBody(), own.body());
+}
+
+// What a course of moving platforms did, step for step.
+struct CourseRecord {
+  std::vector<PhysicsHit> hits;
+  std::vector<Vec3> path;  // the two bodies, every frame
+  size_t mostLagging = 0;
+};
+
+class PhysicsDeferTest : public PhysicsTest {
+ protected:
+  // Sixty platforms with a trigger pad each, all moved by game code every frame, a ball going
+  // along them and a crate resting far ahead. One platform is switched off and on again and one
+  // changes parent while far away.
+  CourseRecord RunCourse(const std::string& contentDir) {
+    PhysicsTestProbe::Journal().clear();
+    Boot(TestDataDir(contentDir));
+    std::vector<Object*> decks;
+    for (int k = 0; k < 60; ++k) {
+      Object& deck = Platform("Deck" + std::to_string(k), {3.0f * k, 0, 0}, {2.4f, 0.4f});
+      Object& pad = Platform("Pad" + std::to_string(k), {3.0f * k, 0.35f, 0}, {2, 0.3f}, true);
+      pad.transform().SetParent(&deck.transform());
+      decks.push_back(&deck);
+    }
+    // Weightless and steered: it weaves up and down through the decks and pads as it goes.
+    Object& ball = Body("Ball", {0, 0.6f, 0}, BodyType::Dynamic, true, false, 0);
+    Object& crate = Body("Crate", {150, 1.5f, 0});
+    CourseRecord out;
+    for (int frame = 0; frame < 900; ++frame) {
+      const double t = frame * kFrame;
+      for (size_t k = 0; k < decks.size(); ++k) {
+        if (decks[k]->transform().parent()) continue;  // carried by its new parent
+        const double rate = 0.6 + 0.25 * static_cast<double>(k % 5);
+        const float y = static_cast<float>(0.9 * std::sin(rate * t + static_cast<double>(k)));
+        const float x = 3.0f * static_cast<float>(k) + static_cast<float>(0.4 * std::cos(0.7 * t + k));
+        decks[k]->transform().SetPosition({x, y, 0});
+      }
+      Rb(ball).SetVelocity({3.2f, static_cast<float>(2.5 * std::cos(2.0 * t))});
+      if (frame == 200) decks[40]->SetActive(false);
+      if (frame == 260) decks[40]->SetActive(true);
+      if (frame == 300) decks[45]->transform().SetParent(&decks[46]->transform());
+      engine->Frame(kFrame);
+      out.path.push_back(ball.transform().position());
+      out.path.push_back(crate.transform().position());
+      out.mostLagging = std::max(out.mostLagging, physics().laggingCount());
+    }
+    out.hits = PhysicsTestProbe::Journal();
+    return out;
+  }
+};
+
+TEST_F(PhysicsDeferTest, FarMovesToldLateGiveTheSameContactsAndPathsAsEveryMoveToldAtOnce) {
+  const CourseRecord eager = RunCourse("physics/eager");
+  const CourseRecord deferred = RunCourse("physics/world");
+  EXPECT_EQ(eager.mostLagging, 0u);
+  EXPECT_GT(deferred.mostLagging, 50u) << "most platforms should have been far from both bodies";
+  // The ball has really travelled over the course and met many platforms on the way.
+  EXPECT_GT(eager.path[eager.path.size() - 2].x, 30.0f);
+  EXPECT_GE(PhysicsTestProbe::Count("Ball", "overlap"), 6);
+  EXPECT_GE(PhysicsTestProbe::Count("Ball", "begin"), 20);
+  ASSERT_EQ(deferred.path.size(), eager.path.size());
+  for (size_t i = 0; i < eager.path.size(); ++i)
+    ASSERT_EQ(deferred.path[i], eager.path[i]) << (i % 2 ? "crate" : "ball") << " at frame " << i / 2;
+  ASSERT_EQ(deferred.hits.size(), eager.hits.size());
+  for (size_t i = 0; i < eager.hits.size(); ++i) {
+    const PhysicsHit& a = eager.hits[i];
+    const PhysicsHit& b = deferred.hits[i];
+    EXPECT_TRUE(a.receiver == b.receiver && a.kind == b.kind && a.other == b.other && a.normal == b.normal)
+        << "event " << i << ": " << a.receiver << " " << a.kind << " " << a.other << " / " << b.receiver << " "
+        << b.kind << " " << b.other;
+  }
 }
 
 TEST_F(PhysicsTest, AChildBodyIsWrittenBackAfterItsParentBody) {
