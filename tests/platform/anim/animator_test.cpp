@@ -17,10 +17,11 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class AnimatorTest : public EngineFixture {
+// The scene "Stage" of a fixture folder, and its objects by name.
+class StageFixture : public EngineFixture {
  protected:
-  void SetUp() override {
-    Boot(TestDataDir("anim/good"));
+  void LoadStage(const std::string& folder) {
+    Boot(TestDataDir(folder));
     ASSERT_TRUE(engine->LoadSceneNow("Stage"));
   }
   Object& Named(const std::string& name) {
@@ -29,6 +30,11 @@ class AnimatorTest : public EngineFixture {
     throw std::runtime_error("no object " + name);
   }
   Animator& Anim(const std::string& name) { return *Named(name).GetComponent<Animator>(); }
+};
+
+class AnimatorTest : public StageFixture {
+ protected:
+  void SetUp() override { LoadStage("anim/good"); }
   float Alpha(const std::string& name) { return Named(name).GetComponent<PanelGroup>()->alpha; }
   Vec3 Scale(const std::string& name) { return Named(name).transform().localScale(); }
   Vec3 Local(const std::string& name) { return Named(name).transform().localPosition(); }
@@ -273,25 +279,10 @@ TEST(AnimationSystemTest, AnAnimatorFirstCreatedDuringAFrameStepJoinsTheFrameLoo
   EXPECT_EQ(engine.FindSystem<AnimationSystem>()->animatorCount(), 1u);
 }
 
-}  // namespace
-}  // namespace sky::test
-
-namespace sky::test {
-namespace {
-
 // Decorations that rest while the camera is far from them, beside twins that never rest.
-class RestingAnimatorTest : public EngineFixture {
+class RestingAnimatorTest : public StageFixture {
  protected:
-  void SetUp() override {
-    Boot(TestDataDir("anim/resting"));
-    ASSERT_TRUE(engine->LoadSceneNow("Stage"));
-  }
-  Object& Named(const std::string& name) {
-    for (auto& o : engine->objects())
-      if (o->name() == name) return *o;
-    throw std::runtime_error("no object " + name);
-  }
-  Animator& Anim(const std::string& name) { return *Named(name).GetComponent<Animator>(); }
+  void SetUp() override { LoadStage("anim/resting"); }
   void LookAt(float x) { Named("Main Camera").transform().SetPosition({x, 0, 0}); }
   // A resting animator and its twin show the same thing (up to the rounding of one long step).
   void ExpectSamePose(const std::string& resting, const std::string& twin) {
