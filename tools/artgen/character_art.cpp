@@ -60,7 +60,7 @@ void Feet(Painter& p, const Pose& pose, Rgba color, float spread, float size) {
   }
 }
 
-// A stubby arm; raised in the leap.
+// A short, round arm; raised in the leap.
 void Arm(Painter& p, const Pose& pose, int side, V2 shoulder, const Material& m, float len, float r) {
   float angle = pose.jump ? (side < 0 ? -2.3f : -0.85f) : (side < 0 ? 2.2f : 0.95f);
   V2 a = pose.P(shoulder);

@@ -90,20 +90,7 @@ void Engine::Frame(double dt) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->Advance(*this, dt);
 
   // Without physics to take them before its steps, moves reach their followers here.
-  if (!movedConsumed_) {
-    std::vector<Object*> walk;
-    for (Object* root : TakeMovedObjects()) {
-      if (root->pendingDestroy_) continue;
-      walk.assign(1, root);
-      while (!walk.empty()) {
-        Object* o = walk.back();
-        walk.pop_back();
-        for (size_t i = 0; i < o->followers_.size(); ++i) o->followers_[i]->OnTransformMoved();
-        for (Transform* t : o->transform_.children_) walk.push_back(&t->object());
-      }
-    }
-    movedConsumed_ = false;
-  }
+  if (!movedConsumed_) WalkMoves();
   FlushDestroyed();
   if (pendingScene_) {
     const SceneProto* scene = pendingScene_;
@@ -355,9 +342,11 @@ void Engine::FlushDestroyed() {
   }
 }
 
+bool Engine::Findable(const Object& o) { return o.inWorld_ && !o.pendingDestroy_ && o.activeInHierarchy(); }
+
 Object* Engine::Find(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name_ == name && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
+    if (o->name_ == name && Findable(*o)) return o.get();
   return nullptr;
 }
 
@@ -378,30 +367,31 @@ void Engine::Untag(Object& object) {
   if (list.empty()) tagged_.erase(it);
 }
 
-Object* Engine::FindWithTag(std::string_view tag) const {
-  if (tag.empty()) {
+template <class Visit>
+void Engine::VisitTagged(std::string_view tag, Visit&& visit) const {
+  if (tag.empty()) {  // untagged objects are not in the index
     for (auto& o : objects_)
-      if (o->tag_.empty() && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) return o.get();
-    return nullptr;
+      if (o->tag_.empty() && Findable(*o) && visit(o.get())) return;
+    return;
   }
   auto it = tagged_.find(tag);
-  if (it == tagged_.end()) return nullptr;
+  if (it == tagged_.end()) return;
   for (Object* o : it->second)
-    if (o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) return o;
-  return nullptr;
+    if (Findable(*o) && visit(o)) return;
+}
+
+Object* Engine::FindWithTag(std::string_view tag) const {
+  Object* found = nullptr;
+  VisitTagged(tag, [&](Object* o) { return (found = o) != nullptr; });
+  return found;
 }
 
 std::vector<Object*> Engine::FindAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  if (tag.empty()) {
-    for (auto& o : objects_)
-      if (o->tag_.empty() && o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) out.push_back(o.get());
-    return out;
-  }
-  auto it = tagged_.find(tag);
-  if (it == tagged_.end()) return out;
-  for (Object* o : it->second)
-    if (o->inWorld_ && !o->pendingDestroy_ && o->activeInHierarchy()) out.push_back(o);
+  VisitTagged(tag, [&](Object* o) {
+    out.push_back(o);
+    return false;
+  });
   return out;
 }
 
@@ -411,12 +401,26 @@ void Engine::QueueMoved(Object& object) {
   moved_.push_back(&object);
 }
 
-std::vector<Object*> Engine::TakeMovedObjects() {
+void Engine::DeliverMoves() {
   movedConsumed_ = true;
-  std::vector<Object*> out;
-  out.swap(moved_);
-  for (Object* o : out) o->movedFlag_ = false;
-  return out;
+  WalkMoves();
+}
+
+void Engine::WalkMoves() {
+  std::vector<Object*> roots;
+  roots.swap(moved_);
+  for (Object* o : roots) o->movedFlag_ = false;
+  for (Object* root : roots) {
+    if (root->pendingDestroy_) continue;
+    moveWalk_.assign(1, root);
+    while (!moveWalk_.empty()) {
+      Object* o = moveWalk_.back();
+      moveWalk_.pop_back();
+      // Index loop: a rebuild never adds components, but stay safe against it.
+      for (size_t i = 0; i < o->followers_.size(); ++i) o->followers_[i]->OnTransformMoved();
+      for (Transform* t : o->transform_.children_) moveWalk_.push_back(&t->object());
+    }
+  }
 }
 
 Object& Engine::CreateObject(std::string name) {

@@ -110,8 +110,10 @@ class Engine {
   Screen& screen() { return screen_; }
   SequenceScheduler& sequences() { return sequences_; }
 
-  // Objects whose transform changed since the last call (physics pulls these before a step).
-  std::vector<Object*> TakeMovedObjects();
+  // Calls OnTransformMoved of the followers of every object moved since the last call, and of
+  // their subtrees. Physics calls it before each step; once it has, frames leave moves queued
+  // for it instead of delivering them at their end.
+  void DeliverMoves();
 
  private:
   friend class Object;
@@ -130,6 +132,12 @@ class Engine {
   void FlushDestroyed();
   void DoLoadScene(const SceneProto& scene);
   void QueueMoved(Object& object);
+  void WalkMoves();
+  // Lookups see objects whose creation is finished, not marked for removal, active.
+  static bool Findable(const Object& o);
+  // Calls `visit` on each findable object with `tag`, in creation order, until it returns true.
+  template <class Visit>
+  void VisitTagged(std::string_view tag, Visit&& visit) const;
   void AddToObject(Object& object, std::unique_ptr<Component> component);
   // The index of tagged objects, each list in creation order (untagged objects are not in it).
   void Tag(Object& object);
@@ -155,6 +163,7 @@ class Engine {
   uint64_t nextLineage_ = 1;
   bool anyPendingDestroy_ = false;
   bool movedConsumed_ = false;
+  std::vector<Object*> moveWalk_;
 };
 
 }  // namespace sky

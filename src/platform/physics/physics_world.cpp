@@ -192,18 +192,7 @@ void PhysicsWorld::SettleCarried() {
 }
 
 void PhysicsWorld::PushMoved(Engine& engine) {
-  for (Object* root : engine.TakeMovedObjects()) {
-    if (root->pendingDestroy()) continue;
-    walk_.assign(1, root);
-    while (!walk_.empty()) {
-      Object* o = walk_.back();
-      walk_.pop_back();
-      // Index loop: a rebuild never adds components, but stay safe against it.
-      const auto& followers = o->moveFollowers();
-      for (size_t i = 0; i < followers.size(); ++i) followers[i]->OnTransformMoved();
-      for (Transform* t : o->transform().children()) walk_.push_back(&t->object());
-    }
-  }
+  engine.DeliverMoves();
   CatchUp();
 }
 

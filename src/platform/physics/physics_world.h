@@ -155,7 +155,6 @@ class PhysicsWorld : public EngineSystem {
   };
   std::vector<Lagging> lagging_;
   std::vector<BroadBox> reach_;
-  std::vector<Object*> walk_;
   std::vector<std::pair<int, RigidBody2D*>> pullOrder_;
   double accumulator_ = 0;
   int stepsLastFrame_ = 0;
