@@ -9,13 +9,14 @@ std::string_view KeyName(Key key) {
     case Key::kSpace: return "space";
     case Key::kEscape: return "escape";
     case Key::kEnter: return "enter";
+    case Key::kPause: return "pause";
     case Key::kOther: break;
   }
   return "other";
 }
 
 bool KeyFromName(std::string_view name, Key& key) {
-  for (Key k : {Key::kSpace, Key::kEscape, Key::kEnter})
+  for (Key k : {Key::kSpace, Key::kEscape, Key::kEnter, Key::kPause})
     if (KeyName(k) == name) {
       key = k;
       return true;
@@ -26,7 +27,7 @@ bool KeyFromName(std::string_view name, Key& key) {
 void FieldCodec<Key>::Validate(const json& j, ValidateContext& ctx) {
   Key k;
   if (!j.is_string() || !KeyFromName(j.get<std::string>(), k))
-    ctx.Fail("expected a key: \"space\", \"escape\" or \"enter\"");
+    ctx.Fail("expected a key: \"space\", \"escape\", \"enter\" or \"pause\"");
 }
 
 void FieldCodec<Key>::Read(const json& j, Key& v, const ResolveContext&) {

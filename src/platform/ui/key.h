@@ -1,5 +1,6 @@
 // Key: the keys the game reacts to. Backends map their key codes onto these; content names
-// them "space", "escape" and "enter".
+// them "space", "escape", "enter" and "pause". "pause" is no key on a keyboard: the backend
+// raises it when the window loses focus or goes out of sight, so a run can stop there.
 #pragma once
 
 #include <string_view>
@@ -8,9 +9,9 @@
 
 namespace sky {
 
-enum class Key { kSpace, kEscape, kEnter, kOther };
+enum class Key { kSpace, kEscape, kEnter, kPause, kOther };
 
-// "space", "escape", "enter"; "other" for kOther.
+// "space", "escape", "enter", "pause"; "other" for kOther.
 std::string_view KeyName(Key key);
 // False when `name` is not one of the content names.
 bool KeyFromName(std::string_view name, Key& key);
