@@ -96,9 +96,13 @@ int main(int argc, char** argv) {
     log.Write("No home folder: progress is kept for this session only");
     prefs = std::make_unique<MemoryPrefStore>();
   } else {
+    if (std::string refusal = FilePrefStore::CheckPath(prefsPath); !refusal.empty()) {
+      std::fprintf(stderr, "skyhop: %s\n", refusal.c_str());
+      return 2;
+    }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(prefsPath).parent_path(), ec);
-    prefs = std::make_unique<FilePrefStore>(prefsPath, log);
+    prefs = std::make_unique<FilePrefStore>(prefsPath, log, FilePrefStore::Saving::kInBackground);
   }
   SystemClock clock;
   Random random(options.seed ? *options.seed : static_cast<uint64_t>(clock.NowTicks()));
@@ -148,6 +152,7 @@ int main(int argc, char** argv) {
     }
     if (options.frameStats) PrintFrameStats(app);
     prefs->Flush();
+    prefs->Drain();
   }
   SDL_Quit();
   return status;

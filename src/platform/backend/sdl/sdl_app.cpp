@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
+#include "platform/services/pref_store.h"
 #include "platform/ui/ui_input.h"
 
 namespace sky {
@@ -105,6 +106,7 @@ void SdlApp::SetPaused(bool paused, Engine& engine) {
   paused_ = paused;
   mixer_->SetDevicePaused(paused);
   if (paused) {
+    engine.prefs().Drain();  // a player who leaves may not come back: the saves land now
     engine.Use<UiInput>().ReleaseAll();
     mouseDown_ = fingerDown_ = false;
   }
