@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
   {
     SdlAppConfig config;
     config.fullscreen = options.fullscreen;
+    config.width = options.width;
+    config.height = options.height;
     config.screenshot = options.screenshot;
     config.frames = options.frames;
     config.started = started;
