@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,37 @@ TEST_F(RunContentTest, EveryCharacterTemplateIsAPlayableCharacter) {
     EXPECT_EQ(jump->powerBar.Get(), engine->Find("Power Bar")->GetComponent<Slider>());
     engine->Destroy(*made);
     Frames(1);
+  }
+}
+
+// The power bar promises the jump: it reads full within one frame of the last frame the held
+// button still made the jump stronger, for every character in every level.
+TEST_F(RunContentTest, ThePowerBarIsFullWhenTheChargeIs) {
+  for (const std::string& scene : GameplayScenes()) {
+    ASSERT_TRUE(engine->LoadSceneNow(scene));
+    Frames(1);
+    const Slider& bar = *engine->Find("Power Bar")->GetComponent<Slider>();
+    for (int n = 1; n <= 9; ++n) {
+      SCOPED_TRACE(scene + " Character" + Two(n));
+      Object* made = engine->InstantiateTemplate("Character" + Two(n), {0, 20, 0});
+      ASSERT_NE(made, nullptr);
+      PlayerJumpScript& jump = *made->GetComponent<PlayerJumpScript>();
+      jump.powerBar = engine->Find("Power Bar")->GetComponent<Slider>();
+      jump.setPower = true;
+      int lastStronger = -1, barFull = -1;
+      for (int frame = 0; frame < 240; ++frame) {
+        const float x = jump.forceX, y = jump.forceY;
+        jump.SetPower();  // one held frame at the frame time of the last engine frame
+        if (jump.forceX > x || jump.forceY > y) lastStronger = frame;
+        if (barFull < 0 && jump.powerBarValue >= bar.maxValue) barFull = frame;
+      }
+      ASSERT_GE(lastStronger, 0);
+      ASSERT_GE(barFull, 0) << "the bar never fills";
+      EXPECT_LE(std::abs(barFull - lastStronger), 1)
+          << "bar full at frame " << barFull << ", jump stops growing at frame " << lastStronger;
+      engine->Destroy(*made);
+      Frames(1);
+    }
   }
 }
 
