@@ -66,6 +66,24 @@ void BM_FlushFullStore(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushFullStore)->Unit(benchmark::kMicrosecond);
 
+// The same write and Flush() with the desktop game's background writer: what the frame pays
+// is the snapshot handed over, not the disk.
+void BM_FlushFullStoreInBackground(benchmark::State& state) {
+  BenchFolder folder;
+  if (folder.path().empty()) return state.SkipWithError("no temporary folder");
+  sky::Log log;
+  sky::FilePrefStore store(folder.path() + "/prefs.txt", log, sky::FilePrefStore::Saving::kInBackground);
+  FillStore(store);
+  if (!store.Flush() || !store.Drain()) return state.SkipWithError("flush failed");
+  int32_t jumps = 0;
+  for (auto _ : state) {
+    store.WriteInt("TotalJumpsMade", ++jumps);
+    if (!store.Flush()) return state.SkipWithError("flush failed");
+  }
+  if (!store.Drain()) state.SkipWithError("a write failed");
+}
+BENCHMARK(BM_FlushFullStoreInBackground)->Unit(benchmark::kMicrosecond);
+
 // Loading the full store, as at every start of the game.
 void BM_LoadFullStore(benchmark::State& state) {
   BenchFolder folder;

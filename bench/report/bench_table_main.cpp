@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
       std::getline(fields, values);
       Row r;
       r.label = label;
-      r.kind = kind == "fps" ? Kind::kFps : kind == "kb" ? Kind::kKb : Kind::kSeconds;
+      r.kind = kind == "fps" ? Kind::kFps : kind == "kb" ? Kind::kKb : kind == "ratio" ? Kind::kRatio : Kind::kSeconds;
       std::istringstream nums(values);
       for (double v; nums >> v;) r.values.push_back(v);
       if (r.values.empty()) r.error = values.empty() ? "not measured" : values;
