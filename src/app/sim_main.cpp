@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   }
   if (cl.help) {
     std::fputs(SimUsage(), stdout);
+    std::fputs(ScenarioRunner::Help().c_str(), stdout);
     return 0;
   }
   try {
