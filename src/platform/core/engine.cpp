@@ -53,8 +53,8 @@ void Engine::Frame(double dt) {
   time_.Advance(dt);
 
   // Index loops: a step may create the first component of a new system, which joins the list.
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->DeliverInput(*this);
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->Simulate(*this, dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->DeliverInput(*this);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Simulate(*this, dt);
 
   // Components queued while others begin still begin in this pass.
   for (size_t i = 0; i < beginQueue_.size(); ++i) {
@@ -77,7 +77,7 @@ void Engine::Frame(double dt) {
 
   sequences_.Resume(time_.time(), time_.frameCount());
 
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->Advance(*this, dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Advance(*this, dt);
 
   // Without physics to take them before its steps, moves reach their followers here.
   if (!movedConsumed_) WalkMoves();

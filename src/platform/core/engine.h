@@ -155,7 +155,8 @@ class Engine {
   std::vector<Component*> beginQueue_;
   std::vector<Object*> moved_;
   std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
-  std::vector<std::type_index> systemOrder_;
+  // The frame walks the list; the map is only for Use and FindSystem.
+  std::vector<EngineSystem*> systemOrder_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   const SceneProto* pendingScene_ = nullptr;
   std::string activeSceneName_;

@@ -50,7 +50,7 @@ S& Engine::Use() {
     system = std::make_unique<S>();
   S& ref = *system;
   systems_.emplace(key, std::move(system));
-  systemOrder_.push_back(key);
+  systemOrder_.push_back(&ref);
   return ref;
 }
 
