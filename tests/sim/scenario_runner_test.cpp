@@ -145,6 +145,22 @@ TEST(ScenarioRunner, EveryCommandInTheHelpIsKnownToTheRunner) {
   }
 }
 
+// `set` checks a value as the content loader does: an unsigned number never wraps into range.
+TEST(ScenarioRunner, SetRefusesWholeNumbersOutOfRange) {
+  for (const char* value : {"18446744073709551615", "18446744071562067968", "2147483648", "-2147483649"}) {
+    SCOPED_TRACE(value);
+    SimProcess process(SimOptions{});
+    ScenarioRunner runner(process, [](const std::string&) {});
+    std::istringstream in(std::string("load MainMenu\nset PurchaseManager.currentLevel ") + value + "\n");
+    try {
+      runner.Run(in);
+      ADD_FAILURE() << "accepted";
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find("number out of range"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(ScenarioRunner, AdvertCommandsDriveTheTestService) {
   SimProcess process(CoreOptions());
   std::vector<nlohmann::json> dumps;
