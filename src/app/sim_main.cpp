@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop-sim: %s", e.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fputs("skyhop-sim: out of memory\n", stderr);
     return 1;
   }
   return 0;
