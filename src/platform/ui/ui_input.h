@@ -15,7 +15,11 @@
 // down from the pointer already down means its release was lost; that press is released
 // (without a click) before the new one.
 //
-// Keys drive the KeyBindings (see key_binding.h). A key held down repeats nothing.
+// Keys drive the KeyBindings (see key_binding.h). A key held down repeats nothing. The arrow
+// keys and Tab move the focus (ui_focus.h); Enter presses the focused control while the focus
+// is shown, and the KeyBindings of Enter otherwise. kConfirm (a gamepad's south button) is
+// Space while a Space binding's control can be pressed (the jump in a run), else Enter on the
+// focus; with no focus shown it shows it.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +31,7 @@
 #include "platform/core/ref.h"
 #include "platform/ui/key.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/ui/ui_focus.h"
 
 namespace sky {
 
@@ -63,6 +68,11 @@ class UiInput : public EngineSystem {
   // Whether a pointer (not a key) is down.
   bool pointerHeld() const;
   size_t queued() const { return queue_.size(); }
+  UiFocus& focus() { return focus_; }
+
+  // The handler a press on `hit` goes to, and whether it can react now.
+  static Object* HandlerOf(const Object* hit);
+  static bool CanReact(const Object& handler);
 
  private:
   enum class Type { kDown, kUp, kMove, kKeyDown, kKeyUp, kPressObject, kReleaseObject, kReleaseAll };
@@ -96,14 +106,15 @@ class UiInput : public EngineSystem {
   void Send(Object& handler, PointerEvent& event, bool down);
   PointerEvent MakeEvent(Vec2 pixel, const Press& press, Object* target) const;
   bool Held(const Object& handler) const;
-  static Object* HandlerOf(const Object* hit);
-  static bool CanReact(const Object& handler);
+  Key ConfirmAs();
   size_t FindPointerPress() const;
 
   Engine& engine_;
   std::vector<Event> queue_;
   std::vector<Press> presses_;
   std::vector<Key> keysDown_;
+  UiFocus focus_;
+  Key confirmAs_ = Key::kOther;  // what the held kConfirm stands for
 };
 
 }  // namespace sky
