@@ -11,7 +11,7 @@
 namespace sky {
 
 // How the autoplay bot works the jump button: a finger, the mouse, or the space bar.
-enum class AutoplayInput { kTouch, kMouse, kKeys };
+enum class AutoplayInput { kTouch, kMouse, kKeys, kPad };
 
 struct DesktopOptions {
   std::string contentDir;  // empty: the built-in content folder
@@ -27,6 +27,7 @@ struct DesktopOptions {
   AutoplayInput input = AutoplayInput::kTouch;
   bool unpaced = false;     // frames as fast as they draw
   bool frameStats = false;  // print frame-time figures on quitting
+  bool verbose = false;     // the game's debug lines on standard error too, not just problems
   bool help = false;
 };
 

@@ -100,7 +100,8 @@ TEST_F(RunContentTest, TheGameOverPanelIsCreatedAfterTheGameManagerInEveryLevel)
 }
 
 TEST_F(RunContentTest, LevelsHaveTheirGoalsAndGrowHarder) {
-  const int goals[] = {10, 10, 12, 14, 16, 18, 20, 22, 25, 28, 30};  // Gameplay, then Level01 …
+  // Gameplay, then Level01 …; free play's goal is the highest, so it never unlocks a level early.
+  const int goals[] = {30, 10, 12, 14, 16, 18, 20, 22, 25, 28, 30};
   struct Settings {
     float maxX, chaseSpeed;
     int wait, moving, narrow;
@@ -147,7 +148,9 @@ TEST_F(RunContentTest, LevelsHaveTheirGoalsAndGrowHarder) {
   EXPECT_GE(levels.back().moving, 8);
   EXPECT_GT(levels.back().chaseSpeed, levels[1].chaseSpeed);
   EXPECT_LT(levels.back().wait, levels[1].wait);
-  for (size_t i = 1; i + 1 < levels.size(); ++i) EXPECT_NE(levels[i].background, levels[i + 1].background) << i;
+  for (size_t i = 1; i < levels.size(); ++i)
+    for (size_t j = i + 1; j < levels.size(); ++j)
+      EXPECT_NE(levels[i].background, levels[j].background) << scenes[i] << " and " << scenes[j] << " look alike";
 }
 
 TEST_F(RunContentTest, EveryPlatformTemplateCarriesALandingAreaOverASolidSlab) {

@@ -108,7 +108,10 @@ bool SdlGamepads::Handle(const SDL_Event& e, PadInput& out) {
       } else {
         if (held == pad->held.end()) return true;
         pad->held.erase(held);
-        out.keys.push_back({key, false});
+        // SDL lets go of every button of a pad that is being pulled out; that is no release
+        // the player made, so the press is called off instead.
+        if (!SDL_GameControllerGetAttached(pad->controller)) out.cancel = true;
+        else out.keys.push_back({key, false});
       }
       return true;
     }
