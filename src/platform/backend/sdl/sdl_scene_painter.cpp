@@ -72,8 +72,8 @@ void SdlScenePainter::Paint(Engine& engine, int width, int height) {
 
 void SdlScenePainter::DrawFocusRing(const ScreenRect& rect) {
   // Sized from the control, so it reads the same at any window size.
-  const float band = std::max(3.0f, std::min(rect.w, rect.h) * 0.06f);
-  const float gap = band;  // the ring sits just outside the control
+  const float band = std::max(4.0f, std::min(rect.w, rect.h) * 0.09f);
+  const float gap = band * 0.6f;  // the ring sits just outside the control
   const float radius = std::min(rect.w, rect.h) * 0.25f + gap + band;
   const float pulse = 0.75f + 0.25f * std::sin(static_cast<float>(SDL_GetTicks()) * 0.006f);
   struct Layer {
@@ -81,8 +81,8 @@ void SdlScenePainter::DrawFocusRing(const ScreenRect& rect) {
     SDL_Color color;
   };
   // The dark rim first, then the bright band over its middle.
-  const Layer layers[] = {{gap - band * 0.5f, band * 2.0f, {20, 30, 60, 200}},
-                          {gap, band, {255, 236, 140, static_cast<Uint8>(255 * pulse)}}};
+  const Layer layers[] = {{gap - band * 0.35f, band * 1.7f, {28, 34, 84, 230}},
+                          {gap, band, {255, 206, 48, static_cast<Uint8>(255 * pulse)}}};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const Layer& l : layers) {
     const float ox0 = rect.x - l.grow - l.width, oy0 = rect.y - l.grow - l.width;
