@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/file_pref_store.h"
 #include "sim/scenario_runner.h"
 #include "sim/sim_process.h"
 #include "sim/sim_options.h"
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
   if (cl.help) {
     std::fputs(SimUsage(), stdout);
     return 0;
+  }
+  if (std::string refusal = cl.options.prefsFile.empty() ? "" : FilePrefStore::CheckPath(cl.options.prefsFile);
+      !refusal.empty()) {
+    std::fprintf(stderr, "skyhop-sim: %s\n", refusal.c_str());
+    return 2;
   }
   try {
     SimProcess process(cl.options);

@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
+#include "platform/services/pref_store.h"
 #include "platform/ui/ui_input.h"
 
 namespace sky {
@@ -105,7 +106,10 @@ void SdlApp::SetPaused(bool paused, Engine& engine) {
   if (paused == paused_) return;
   paused_ = paused;
   mixer_->SetDevicePaused(paused);
-  if (paused) CallOffPresses(engine);
+  if (paused) {
+    engine.prefs().Drain();  // a player who leaves may not come back: the saves land now
+    CallOffPresses(engine);
+  }
   lastCounter_ = SDL_GetPerformanceCounter();
   lastFrameRan_ = false;
   pace_ = 0;
