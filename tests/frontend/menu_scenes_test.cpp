@@ -6,6 +6,7 @@
 
 #include "adverts/deactivate_game.h"
 #include "audio/startup_manager.h"
+#include "frontend/back_key.h"
 #include "frontend/chest.h"
 #include "frontend/purchase_manager.h"
 #include "frontend_fixture.h"
@@ -85,7 +86,13 @@ TEST_F(MenuScenesTest, EveryMenuLoadsWithItsObjectsAndMarksTheGameInactive) {
     std::vector<std::string> escapes;
     for (KeyBinding* k : engine->FindComponents<KeyBinding>())
       if (k->key == Key::kEscape)
-        for (auto& ob : k->onPress) escapes.push_back(ob.typeName + "." + ob.operationName);
+        for (auto& ob : k->onPress) {
+          // A back key answers for the scene once no popup is open.
+          BackKey* back = ob.typeName == "BackKey" ? engine->FindComponent<BackKey>() : nullptr;
+          if (!back) escapes.push_back(ob.typeName + "." + ob.operationName);
+          else
+            for (auto& leave : back->onBack) escapes.push_back(leave.typeName + "." + leave.operationName);
+        }
     const std::vector<std::string> expected = *m.back ? std::vector<std::string>{m.back} : std::vector<std::string>{};
     EXPECT_EQ(escapes, expected) << m.name;
   }
@@ -173,6 +180,51 @@ TEST_F(MenuScenesTest, EscapeLeavesEveryMenuButTheMain) {
     const std::string expected = std::string(m.back).find("GoToMenu") != std::string::npos ? "Menu" : "MainMenu";
     EXPECT_EQ(engine->activeSceneName(), expected) << m.name;
   }
+}
+
+struct PopupCase {
+  const char* scene;
+  const char* opener;  // the button that lays the popup over the menu
+  const char* popup;   // its panel group
+};
+
+TEST_F(MenuScenesTest, EscapeClosesAnOpenPopupBeforeItLeavesTheScreen) {
+  const PopupCase cases[] = {
+      {"MainMenu", "Music Button", "Music Panel"},
+      {"MainMenu", "Info Button", "Disclaimer Panel"},
+      {"Achievements", "Achievement 01 Button", "Achievement 01 Panel"},
+      {"Achievements", "Achievement 10 Button", "Achievement 10 Panel"},
+      {"Settings", "Reset Button", "Confirm Panel"},
+  };
+  auto escape = [&] {
+    engine->Use<UiInput>().KeyDown(Key::kEscape);
+    engine->Use<UiInput>().KeyUp(Key::kEscape);
+    Frames(2);
+  };
+  for (const PopupCase& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + ", " + c.popup);
+    Open(c.scene);
+    Tap(c.opener);
+    ASSERT_EQ(StateOf(Group(c.popup)), "shown");
+    escape();
+    EXPECT_EQ(engine->activeSceneName(), c.scene);
+    EXPECT_EQ(StateOf(Group(c.popup)), "hidden");
+    // The screen under it reacts again: the next Escape leaves, except on the main menu.
+    escape();
+    EXPECT_EQ(engine->activeSceneName(), "MainMenu");
+    if (std::string(c.scene) == "MainMenu") EXPECT_EQ(StateOf(Group("Main Menu Panel")), "shown");
+  }
+  // The map's information panel opens from code, when level 9 is refused.
+  Stored("Level09Unlocked", 1);
+  Stored("Level09Purchased", 1);
+  Open("MapMenu");
+  Tap("Level 09 Play");
+  ASSERT_EQ(StateOf(Group("Info Panel")), "shown");
+  escape();
+  EXPECT_EQ(engine->activeSceneName(), "MapMenu");
+  EXPECT_EQ(StateOf(Group("Info Panel")), "hidden");
+  escape();
+  EXPECT_EQ(engine->activeSceneName(), "MainMenu");
 }
 
 TEST_F(MenuScenesTest, MapRefusesLevelNineWithItsPanel) {
