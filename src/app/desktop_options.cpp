@@ -40,6 +40,7 @@ const char* DesktopUsage() {
       "  --input HOW         how the bot presses: touch (default), mouse or keys\n"
       "  --unpaced           draw frames as fast as possible (each still 1/60 s of game)\n"
       "  --frame-stats       on quitting, print frame times as one JSON line\n"
+      "  --verbose           print the game's debug log, not only its problems\n"
       "  --help\n";
   return usage.c_str();
 }
@@ -58,6 +59,8 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       out.unpaced = true;
     } else if (r.Is("--frame-stats")) {
       out.frameStats = true;
+    } else if (r.Is("--verbose")) {
+      out.verbose = true;
     } else if (r.Is("--content")) {
       ok = r.Text(out.contentDir);
     } else if (r.Is("--prefs")) {
@@ -84,6 +87,7 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       ok = r.FailUnknown();
     }
   }
+  if (ok) ok = CheckAutoplayOptions(r, out.autoplay);
   if (ok && out.autoplay.runs > 0 && !out.screenshot.empty())
     ok = r.Fail("--autoplay and --screenshot do not go together");
   error = r.error();

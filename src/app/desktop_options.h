@@ -27,6 +27,7 @@ struct DesktopOptions {
   AutoplayInput input = AutoplayInput::kTouch;
   bool unpaced = false;     // frames as fast as they draw
   bool frameStats = false;  // print frame-time figures on quitting
+  bool verbose = false;     // the game's debug lines on standard error too, not just problems
   bool help = false;
 };
 
