@@ -8,6 +8,8 @@
 #include "audio/startup_manager.h"
 #include "frontend/back_key.h"
 #include "frontend/chest.h"
+#include "frontend/coin_total.h"
+#include "platform/ui/image.h"
 #include "frontend/purchase_manager.h"
 #include "frontend_fixture.h"
 #include "platform/content/content_library.h"
@@ -168,6 +170,38 @@ TEST_F(MenuScenesTest, TheShippedChestPaysAndWaitsItsInterval) {
   Frames(1);
   EXPECT_EQ(prefs.ReadInt("Coins"), chest.reward);
   EXPECT_EQ(TextOf("Chest Timer"), Chest::FormatTimeLeft(chest.msToWait / 1000));
+}
+
+TEST_F(MenuScenesTest, TheMainMenuShowsTheBalanceAndTheChestsCoinsFlyIntoIt) {
+  Stored("Coins", 42);
+  Open("MainMenu");
+  Frames(1);
+  const CoinTotal& total = *engine->FindComponent<CoinTotal>();
+  EXPECT_EQ(TextOf("Coin Total Text"), "42");
+  auto coinsInFlight = [&] {
+    int n = 0;
+    for (int i = 1; i <= 6; ++i) n += Obj("Chest Burst Coin " + std::to_string(i)).GetComponent<Image>()->enabled;
+    return n;
+  };
+  EXPECT_EQ(coinsInFlight(), 0);
+
+  Tap("Chest Button");
+  const int paid = 42 + engine->FindComponent<Chest>()->reward;
+  Seconds(0.2);
+  EXPECT_TRUE(total.flying());
+  EXPECT_GT(coinsInFlight(), 0);
+  EXPECT_GE(total.shown(), 42);
+  EXPECT_LT(total.shown(), paid) << "the total counts up as the coins land, not at once";
+  Seconds(1.5);
+  EXPECT_FALSE(total.flying());
+  EXPECT_EQ(coinsInFlight(), 0);
+  EXPECT_EQ(TextOf("Coin Total Text"), std::to_string(paid));
+
+  // Spending elsewhere and coming back shows the lower balance straight away.
+  Stored("Coins", 5);
+  Open("MainMenu");
+  Frames(1);
+  EXPECT_EQ(TextOf("Coin Total Text"), "5");
 }
 
 TEST_F(MenuScenesTest, EscapeLeavesEveryMenuButTheMain) {
