@@ -2,6 +2,8 @@
 // do what their labels say.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <set>
 
 #include "adverts/deactivate_game.h"
@@ -9,6 +11,9 @@
 #include "frontend/back_key.h"
 #include "frontend/chest.h"
 #include "frontend/coin_total.h"
+#include "frontend/map_manager.h"
+#include "frontend/map_stars.h"
+#include "progress/score_manager.h"
 #include "platform/ui/image.h"
 #include "frontend/purchase_manager.h"
 #include "frontend_fixture.h"
@@ -202,6 +207,61 @@ TEST_F(MenuScenesTest, TheMainMenuShowsTheBalanceAndTheChestsCoinsFlyIntoIt) {
   Open("MainMenu");
   Frames(1);
   EXPECT_EQ(TextOf("Coin Total Text"), "5");
+}
+
+TEST_F(MenuScenesTest, MapStarsAreEarnedFromTheBestScoreAgainstTheGoal) {
+  struct Case {
+    int32_t best, goal;
+    int stars;
+  };
+  const Case rule[] = {{0, 10, 0},  {4, 10, 0},  {5, 10, 1},  {9, 10, 1},   {10, 10, 2}, {14, 10, 2},
+                       {15, 10, 3}, {99, 10, 3}, {7, 15, 0},  {8, 15, 1},   {22, 15, 2}, {23, 15, 3},
+                       {-3, 10, 0}, {1, 0, 3},   {0, 0, 0},   {INT32_MAX, INT32_MAX, 2}};
+  for (const Case& c : rule) EXPECT_EQ(MapStars::StarsFor(c.best, c.goal), c.stars) << c.best << " of " << c.goal;
+
+  // The map's goals are the level scenes' own.
+  Open("MapMenu");
+  const std::vector<int32_t> goals = engine->FindComponent<MapStars>()->goals;
+  for (int level = 1; level <= 10; ++level) {
+    char scene[8];
+    std::snprintf(scene, sizeof scene, "Level%02d", level);
+    Open(scene);
+    ASSERT_EQ(static_cast<int>(goals.size()), 10);
+    EXPECT_EQ(goals[level - 1], engine->FindComponent<ScoreManager>()->goalToUnlock) << scene;
+  }
+
+  auto shown = [&](int level) {
+    int n = 0;
+    for (int k = 1; k <= 3; ++k) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Level %02d Star %d", level, k);
+      n += Obj(name).GetComponent<Image>()->enabled;
+    }
+    return n;
+  };
+  Open("MapMenu");
+  Frames(1);
+  EXPECT_EQ(shown(1), 0) << "a level never played has earned nothing";
+  Stored("BestScoreLvL01", 10);
+  Stored("BestScoreLvL02", 30);
+  Stored("Level02Unlocked", 1);
+  Stored("Level02Purchased", 1);
+  Open("MapMenu");
+  Frames(1);
+  EXPECT_EQ(shown(1), 2);
+  EXPECT_EQ(shown(2), 3);
+}
+
+TEST_F(MenuScenesTest, EveryLockedTileShowsItsPrice) {
+  Open("MapMenu");
+  const MapManager& map = *engine->FindComponent<MapManager>();
+  const int32_t prices[] = {map.level02Price, map.level03Price, map.level04Price, map.level05Price, map.level06Price,
+                            map.level07Price, map.level08Price, map.level09Price, map.level10Price};
+  for (int level = 2; level <= 10; ++level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Level %02d Locked Caption", level);
+    EXPECT_EQ(TextOf(name), "Level " + std::to_string(level) + "\n" + std::to_string(prices[level - 2]) + " coins");
+  }
 }
 
 TEST_F(MenuScenesTest, EscapeLeavesEveryMenuButTheMain) {

@@ -155,9 +155,8 @@ Canvas UiArt::LevelCell(int state) {
     for (int k = 0; k < 3; ++k) {
       V2 sc{62.0f + k * 28, k == 1 ? 128.0f : 134.0f};
       Shape s = Shape::Star(sc, 5, k == 1 ? 15.0f : 12.0f, k == 1 ? 6.5f : 5.2f, 0).Grown(1);
-      Material gold = st.Mat(Pal().gold);
-      gold.shade = Pal().goldDeep;
-      st.Sticker(p, s, gold, 0.6f);
+      // Empty sockets: the stars a level has earned are laid over them by the map.
+      p.Fill(s, m.line, 0.35f);
     }
   }
   return c;
