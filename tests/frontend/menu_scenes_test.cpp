@@ -252,8 +252,15 @@ TEST_F(MenuScenesTest, MapStarsAreEarnedFromTheBestScoreAgainstTheGoal) {
   EXPECT_EQ(shown(2), 3);
 }
 
-TEST_F(MenuScenesTest, EveryLockedTileShowsItsPrice) {
+TEST_F(MenuScenesTest, EveryLockedOrUnlockedTileShowsItsPrice) {
   Open("MapMenu");
+  // Unlocked tiles are hidden on a fresh map, but their objects are there.
+  auto AnyText = [&](const std::string& name) -> std::string {
+    for (auto& o : engine->objects())
+      if (o->name() == name)
+        if (auto* t = o->GetComponent<Text>()) return t->text;
+    return "missing " + name;
+  };
   const MapManager& map = *engine->FindComponent<MapManager>();
   const int32_t prices[] = {map.level02Price, map.level03Price, map.level04Price, map.level05Price, map.level06Price,
                             map.level07Price, map.level08Price, map.level09Price, map.level10Price};
@@ -261,6 +268,8 @@ TEST_F(MenuScenesTest, EveryLockedTileShowsItsPrice) {
     char name[32];
     std::snprintf(name, sizeof name, "Level %02d Locked Caption", level);
     EXPECT_EQ(TextOf(name), "Level " + std::to_string(level) + "\n" + std::to_string(prices[level - 2]) + " coins");
+    std::snprintf(name, sizeof name, "Level %02d Price", level);  // on the tile once unlocked
+    EXPECT_EQ(AnyText(name), std::to_string(prices[level - 2]));
   }
 }
 
