@@ -30,16 +30,21 @@
 
 namespace {
 
-// The content folder: the one asked for, else the source tree's, else one beside the program.
+// The content folder: the one asked for, else an installed copy's (../share/skyhop beside the
+// program), else the source tree's, else one beside the program.
 std::string ContentFolder(const std::string& asked) {
   if (!asked.empty()) return asked;
   std::error_code ec;
-  if (std::filesystem::is_directory(SKYHOP_CONTENT_DIR, ec)) return SKYHOP_CONTENT_DIR;
-  if (char* base = SDL_GetBasePath()) {
-    std::string beside = std::string(base) + "content";
-    SDL_free(base);
-    if (std::filesystem::is_directory(beside, ec)) return beside;
+  std::string base;
+  if (char* b = SDL_GetBasePath()) {
+    base = b;
+    SDL_free(b);
   }
+  const std::string installed = base + "../share/skyhop";
+  if (!base.empty() && std::filesystem::is_directory(installed, ec)) return installed;
+  if (std::filesystem::is_directory(SKYHOP_CONTENT_DIR, ec)) return SKYHOP_CONTENT_DIR;
+  const std::string beside = base + "content";
+  if (!base.empty() && std::filesystem::is_directory(beside, ec)) return beside;
   return SKYHOP_CONTENT_DIR;
 }
 
@@ -71,6 +76,8 @@ std::unique_ptr<sky::PrefStore> OpenStore(const std::string& asked, sky::Log& lo
 sky::SdlAppConfig WindowConfig(const sky::DesktopOptions& options, std::chrono::steady_clock::time_point started) {
   sky::SdlAppConfig config;
   config.fullscreen = options.fullscreen;
+  config.width = options.width;
+  config.height = options.height;
   config.screenshot = options.screenshot;
   config.frames = options.frames;
   config.started = started;

@@ -15,6 +15,7 @@
 #include "platform/backend/web/web_dump.h"
 #include "platform/backend/web/web_log_tail.h"
 #include "platform/backend/web/web_page.h"
+#include "platform/backend/web/web_pref_store.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_boot.h"
@@ -22,7 +23,6 @@
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/system_clock.h"
-#include "platform/services/web_pref_store.h"
 
 namespace {
 
