@@ -9,6 +9,12 @@
 // and drawing, up to the present) and the interval between frames. While the window is minimised or hidden, or the app is
 // in the background, nothing runs: no frames, no sound; on return the clock restarts from
 // there, so the game does not jump ahead.
+//
+// Input: keys, the mouse (pointer 0) and each finger (its own pointer id from 1) go to UiInput,
+// which owns what a press is. The app keeps only SDL's own filters: mouse events SDL makes from
+// touches are dropped, and while the advert card shows it takes the taps and keys. Losing
+// focus or going out of sight cancels every press (no release, so no jump) and raises the
+// pause key.
 #pragma once
 
 #include <SDL.h>
