@@ -599,7 +599,7 @@ test('a finger resting elsewhere leaves the jump button working, whichever finge
   await context.close();
 });
 
-test('a cancelled touch or a page hidden during a charge makes no jump', async () => {
+test('a cancelled touch, a hidden page or a page put away during a charge makes no jump', async () => {
   const { context, page } = await phonePage(null, { deviceScaleFactor: 1 });
   const cdp = await context.newCDPSession(page);
   await openGame(page, server.url);
@@ -617,6 +617,14 @@ test('a cancelled touch or a page hidden during a charge makes no jump', async (
       await setHidden(false);
       await page.waitForTimeout(200);
       await fingerEvent(page, 'touchend', [at], []);  // the lift after coming back belongs to no press
+    },
+    'page put away': async (at) => {
+      await page.evaluate(() => {
+        window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+        window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true }));
+      });
+      await page.waitForTimeout(200);
+      await fingerEvent(page, 'touchend', [at], []);
     },
   };
   for (const [name, interrupt] of Object.entries(ways)) {

@@ -76,6 +76,9 @@ class SdlApp {
   // The browser called this touch off (a notification, an app switch): its press is
   // cancelled, and the lift SDL reports for it later is not a release.
   void CancelFinger(SDL_FingerID finger, Engine& engine);
+  // Focus lost, out of sight, or the page put away: every press is cancelled (releases may
+  // never come) and the pause key raised.
+  void CallOffPresses(Engine& engine);
   bool paused() const { return paused_; }
   int framesRun() const { return framesRun_; }
   SDL_Window* window() const { return window_; }
@@ -99,8 +102,6 @@ class SdlApp {
   void HandleMouseButton(const SDL_MouseButtonEvent& e, Engine& engine);
   void HandleMouseMotion(const SDL_MouseMotionEvent& e, Engine& engine);
   void HandleFinger(const SDL_TouchFingerEvent& e, Engine& engine);
-  // Focus lost or out of sight: every press is cancelled and the pause key raised.
-  void CallOffPresses(Engine& engine);
   // The pointer id a finger plays as; 0 when it is not down.
   int PointerOf(SDL_FingerID finger) const;
   int AddFinger(SDL_FingerID finger);
