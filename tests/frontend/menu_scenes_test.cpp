@@ -315,7 +315,9 @@ TEST_F(MenuScenesTest, EscapeClosesAnOpenPopupBeforeItLeavesTheScreen) {
     // The screen under it reacts again: the next Escape leaves, except on the main menu.
     escape();
     EXPECT_EQ(engine->activeSceneName(), "MainMenu");
-    if (std::string(c.scene) == "MainMenu") EXPECT_EQ(StateOf(Group("Main Menu Panel")), "shown");
+    if (std::string(c.scene) == "MainMenu") {
+      EXPECT_EQ(StateOf(Group("Main Menu Panel")), "shown");
+    }
   }
   // The map's information panel opens from code, when level 9 is refused.
   Stored("Level09Unlocked", 1);
