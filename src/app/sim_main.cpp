@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/file_pref_store.h"
 #include "sim/scenario_runner.h"
 #include "sim/sim_process.h"
 #include "sim/sim_options.h"
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
     std::fputs(SimUsage(), stdout);
     std::fputs(ScenarioRunner::Help().c_str(), stdout);
     return 0;
+  }
+  if (std::string refusal = cl.options.prefsFile.empty() ? "" : FilePrefStore::CheckPath(cl.options.prefsFile);
+      !refusal.empty()) {
+    std::fprintf(stderr, "skyhop-sim: %s\n", refusal.c_str());
+    return 2;
   }
   try {
     SimProcess process(cl.options);

@@ -103,6 +103,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skyhop_flush() {
   if (game && game->prefs) game->prefs->Flush();
 }
 
+// The page is being put away (it may come back from the browser's page cache): what is held
+// is called off, as when the window loses focus.
+extern "C" EMSCRIPTEN_KEEPALIVE void skyhop_page_hidden() {
+  if (game && game->app && game->engine) game->app->CallOffPresses(*game->engine);
+}
+
 int main() {
   using namespace sky;
   game = new WebGame;
