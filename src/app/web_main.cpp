@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,8 @@ int main() {
     game->content = ContentLibrary::Load(kContentFolder);
   } catch (const ContentError& e) {
     return Fail(std::string("The game's content did not load:\n") + e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("The game's content did not load: out of memory");
   }
 
   game->prefs = std::make_unique<WebPrefStore>(game->log);

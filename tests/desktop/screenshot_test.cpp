@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"MissingValue", "--screenshot", 2, "--screenshot needs a value"},
                       FailureCase{"BadFrames", "--frames 0 --screenshot x.png", 2, "--frames needs a number"},
                       FailureCase{"BadSeed", "--seed lots", 2, "--seed needs a whole number"},
-                      FailureCase{"BadInput", "--autoplay 1 --input feet", 2, "--input needs touch, mouse or keys, not 'feet'"},
+                      FailureCase{"BadInput", "--autoplay 1 --input feet", 2, "--input needs touch, mouse, keys or pad, not 'feet'"},
                       FailureCase{"BadLevel", "--autoplay 1 --level 11", 2, "--level needs a number from 1 to 10"},
                       FailureCase{"AutoplayAndScreenshot", "--autoplay 1 --screenshot x.png", 2, "do not go together"},
                       FailureCase{"LevelWithoutTheBot", "--level 3 --screenshot x.png", 2, "--level only goes with --autoplay"},

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/sdl_gamepads.h"
 #include "platform/services/frame_stats.h"
 
 namespace sky {
@@ -102,6 +103,9 @@ class SdlApp {
   void HandleMouseButton(const SDL_MouseButtonEvent& e, Engine& engine);
   void HandleMouseMotion(const SDL_MouseMotionEvent& e, Engine& engine);
   void HandleFinger(const SDL_TouchFingerEvent& e, Engine& engine);
+  void HandlePad(const SDL_Event& e, Engine& engine);
+  // A key to the advert card when it is up, else to the UI.
+  void SendKey(Key key, bool down, Engine& engine);
   // The pointer id a finger plays as; 0 when it is not down.
   int PointerOf(SDL_FingerID finger) const;
   int AddFinger(SDL_FingerID finger);
@@ -120,6 +124,7 @@ class SdlApp {
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
   std::unique_ptr<SdlMixer> mixer_;
+  SdlGamepads gamepads_;
   std::unique_ptr<SdlTextureCache> textures_;
   std::unique_ptr<SdlFont> font_;
   std::unique_ptr<SdlScenePainter> painter_;
