@@ -13,15 +13,13 @@ const Registration<JumpButtonScript> kRegistration("JumpButtonScript");
 void JumpButtonScript::OnPointerDown(PointerEvent&) {
   if (engine().time().paused()) return;  // a press during the resume countdown must not charge
   if (PlayerJumpScript::disableJumpButton || !PlayerJumpScript::instance.Live()) return;
-  PlayerJumpScript& player = *PlayerJumpScript::instance.Get();
-  player.setPower = true;
-  player.StartSequence(player.activateJumpButton(), "activateJumpButton");
+  PlayerJumpScript::instance->SetPower(true);
 }
 
-void JumpButtonScript::OnPointerUp(PointerEvent&) {
-  if (engine().time().paused()) return;
+void JumpButtonScript::OnPointerUp(PointerEvent& event) {
   if (PlayerJumpScript::disableJumpButton || !PlayerJumpScript::instance.Live()) return;
-  PlayerJumpScript::instance->SetPower(false);
+  if (event.cancelled) PlayerJumpScript::instance->CancelCharge();
+  else if (!engine().time().paused()) PlayerJumpScript::instance->SetPower(false);
 }
 
 }  // namespace sky

@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/panel_group.h"
-#include "platform/ui/slider.h"
+#include "platform/ui/ui_input.h"
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
 #include "run/player_jump_script.h"
@@ -16,15 +16,11 @@ namespace sky {
 namespace {
 const Registration<PauseManager> kRegistration("PauseManager");
 
-// The charge is thrown away, not released: a pause must never fire a jump.
-void DropCharge() {
-  PlayerJumpScript* player = PlayerJumpScript::instance.Get();
-  if (!player) return;
-  player->setPower = false;
-  player->forceX = 0;
-  player->forceY = 0;
-  player->powerBarValue = 0;
-  if (Slider* bar = player->powerBar.Get()) bar->SetValue(0);
+// The charge is thrown away, not released: a pause must never fire a jump. What is held is
+// called off too, so lifting the finger later releases nothing.
+void DropCharge(Engine& engine) {
+  if (PlayerJumpScript* player = PlayerJumpScript::instance.Get()) player->CancelCharge();
+  engine.Use<UiInput>().CancelAll();
 }
 }  // namespace
 
@@ -34,6 +30,7 @@ void PauseManager::OnCreate() {
 }
 
 void PauseManager::OnFrame() {
+  ranAFrame_ = true;
   if (pauseButton && pauseButton->activeSelf() && !PlayerJumpScript::instance.Live()) pauseButton->SetActive(false);
   if (countdownLeft_ <= 0) return;
   countdownLeft_ -= engine().time().realDt();
@@ -49,11 +46,15 @@ void PauseManager::OnFrame() {
 void PauseManager::Pause() {
   if (GameManager::gameOver || !PlayerJumpScript::instance.Live()) return;
   engine().time().SetPaused(true);
-  DropCharge();
+  DropCharge(engine());
   countdownLeft_ = 0;
   ShowCountdown(false);
   panelOpen_ = true;
   PanelGroup::SetShown(pausePanel, true);
+}
+
+void PauseManager::WindowPause() {
+  if (ranAFrame_) Pause();
 }
 
 void PauseManager::Resume() {

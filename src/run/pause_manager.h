@@ -25,6 +25,9 @@ class PauseManager : public Component {
   void OnFrame() override;
 
   void Pause();
+  // The window went out of sight or lost focus. Ignored before the run's first frame: a window
+  // that flickers while it is being made has not left a run.
+  void WindowPause();
   void Resume();
   // Escape and the back gesture: open the panel during a run, resume from it.
   void Back();
@@ -39,6 +42,7 @@ class PauseManager : public Component {
         .Field("pauseButton", &PauseManager::pauseButton)
         .Field("countdownSeconds", &PauseManager::countdownSeconds)
         .Operation("Pause", &PauseManager::Pause)
+        .Operation("WindowPause", &PauseManager::WindowPause)
         .Operation("Resume", &PauseManager::Resume)
         .Operation("Back", &PauseManager::Back)
         .Operation("BackToMenu", &PauseManager::BackToMenu);
@@ -48,6 +52,7 @@ class PauseManager : public Component {
   void ShowCountdown(bool shown);
 
   bool panelOpen_ = false;
+  bool ranAFrame_ = false;
   float countdownLeft_ = 0;
 };
 

@@ -94,6 +94,14 @@ TEST_F(PauseManagerTest, EveryWayInOpensThePanelAndResumeCountsDownOnRealTime) {
   EXPECT_TRUE(Pauser().panelOpen());
 }
 
+TEST_F(PauseManagerTest, AWindowThatFlickersWhileItIsMadeDoesNotPauseTheRun) {
+  ASSERT_TRUE(engine->LoadSceneNow("Level01"));
+  Key(sky::Key::kPause);  // delivered in the run's very first frame
+  EXPECT_FALSE(engine->time().paused());
+  Key(sky::Key::kPause);
+  EXPECT_TRUE(engine->time().paused());
+}
+
 TEST_F(PauseManagerTest, AChargeInProgressIsDroppedWithoutAJump) {
   Press();
   Seconds(0.4);

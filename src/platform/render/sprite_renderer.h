@@ -17,6 +17,9 @@ class SpriteRenderer : public Component {
   Vec2 offset{};    // drawn this far from the object's position (a squash that keeps the feet down)
   int order = 0;
   bool visible = true;
+  // Repeats the picture sideways, every other copy mirrored, as far as the view reaches: a
+  // backdrop drawn for a portrait phone then fills a landscape window without a seam.
+  bool mirrorFill = false;
 
   static void Describe(Binder<SpriteRenderer>& b) {
     b.Field("sprite", &SpriteRenderer::sprite)
@@ -24,7 +27,8 @@ class SpriteRenderer : public Component {
         .Field("size", &SpriteRenderer::size)
         .Field("offset", &SpriteRenderer::offset)
         .Field("order", &SpriteRenderer::order)
-        .Field("visible", &SpriteRenderer::visible);
+        .Field("visible", &SpriteRenderer::visible)
+        .Field("mirrorFill", &SpriteRenderer::mirrorFill);
   }
 };
 
