@@ -17,7 +17,7 @@ class MusicTrack {
   static void WriteAll(AssetWriter& out);
   static std::vector<float> Render();
   static float Seconds() { return kPasses * kBars * 4 * 60.0f / kTempo; }
-  static constexpr float kLevelDb = -27;  // RMS: about half as loud as the effects around it
+  static constexpr float kLevelDb = -29.5f;  // RMS: about half as loud as the effects around it
 };
 
 }  // namespace artgen

@@ -216,7 +216,7 @@ std::vector<float> SoundEffects::Make(const std::string& name) {
 // rare celebrations the loudest. The music sits well under all of them (music_track.cpp).
 const std::vector<std::pair<std::string, float>>& SoundEffects::Mix() {
   static const std::vector<std::pair<std::string, float>> kMix = {
-      {"charge", -30}, {"jump", -26},     {"land", -25},   {"button", -24}, {"coin", -19.5}, {"hurry", -18.5},
+      {"charge", -27}, {"jump", -26},     {"land", -25},   {"button", -24}, {"coin", -19.5}, {"hurry", -18.5},
       {"buy", -17.5},  {"reward", -17},   {"impact", -16.5}, {"cheer", -15}, {"fanfare", -15},
   };
   return kMix;
