@@ -70,9 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"MissingValue", "--screenshot", 2, "--screenshot needs a value"},
                       FailureCase{"BadFrames", "--frames 0 --screenshot x.png", 2, "--frames needs a number"},
                       FailureCase{"BadSeed", "--seed lots", 2, "--seed needs a whole number"},
-                      FailureCase{"BadInput", "--autoplay 1 --input feet", 2, "--input needs touch, mouse or keys, not 'feet'"},
+                      FailureCase{"BadInput", "--autoplay 1 --input feet", 2, "--input needs touch, mouse, keys or pad, not 'feet'"},
                       FailureCase{"BadLevel", "--autoplay 1 --level 11", 2, "--level needs a number from 1 to 10"},
                       FailureCase{"AutoplayAndScreenshot", "--autoplay 1 --screenshot x.png", 2, "do not go together"},
+                      FailureCase{"LevelWithoutTheBot", "--level 3 --screenshot x.png", 2, "--level only goes with --autoplay"},
+                      FailureCase{"SkillWithoutTheBot", "--skill 0.5", 2, "--skill only goes with --autoplay"},
+                      FailureCase{"OptionAsAValue", "--scene --fullscreen", 2, "--scene needs a value"},
                       FailureCase{"NoContent", "--content /nonexistent/skyhop-content", 1, "content folder not found"},
                       FailureCase{"UnknownScene", "--scene NoSuchScene --screenshot x.png", 1, "no scene 'NoSuchScene'"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
