@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ int main(int argc, char** argv) {
     content = ContentLibrary::Load(ContentFolder(options.contentDir));
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop: %s", e.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fputs("skyhop: out of memory while loading the content\n", stderr);
     return 1;
   }
   std::unique_ptr<PrefStore> prefs = OpenStore(options.prefsFile, log);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   }
   if (cl.help) {
     std::fputs(SimUsage(), stdout);
+    std::fputs(ScenarioRunner::Help().c_str(), stdout);
     return 0;
   }
   if (std::string refusal = cl.options.prefsFile.empty() ? "" : FilePrefStore::CheckPath(cl.options.prefsFile);
@@ -47,6 +49,9 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop-sim: %s", e.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fputs("skyhop-sim: out of memory\n", stderr);
     return 1;
   }
   return 0;
