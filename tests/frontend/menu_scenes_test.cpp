@@ -96,9 +96,11 @@ TEST_F(MenuScenesTest, EveryMenuLoadsWithItsObjectsAndMarksTheGameInactive) {
         for (auto& ob : k->onPress) {
           // A back key answers for the scene once no popup is open.
           BackKey* back = ob.typeName == "BackKey" ? engine->FindComponent<BackKey>() : nullptr;
-          if (!back) escapes.push_back(ob.typeName + "." + ob.operationName);
-          else
+          if (!back) {
+            escapes.push_back(ob.typeName + "." + ob.operationName);
+          } else {
             for (auto& leave : back->onBack) escapes.push_back(leave.typeName + "." + leave.operationName);
+          }
         }
     const std::vector<std::string> expected = *m.back ? std::vector<std::string>{m.back} : std::vector<std::string>{};
     EXPECT_EQ(escapes, expected) << m.name;

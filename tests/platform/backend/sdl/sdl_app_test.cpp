@@ -160,7 +160,7 @@ TEST_P(SdlAppAwayDuringACharge, CancelsTheChargeWithoutAJumpAndRaisesThePauseKey
   for (int i = 0; i < 20; ++i) Step();
   ASSERT_TRUE(player->setPower) << "the finger charges";
   ASSERT_GT(player->forceX, 0);
-  const int pausesBefore = pauses.count;  // the dummy window comes and goes from focus by itself
+  ASSERT_EQ(pauses.count, 0) << "the window's hiding and showing while SDL sets it up is no pause";
 
   SDL_Event away = Make(c.away, app->window());
   SDL_PushEvent(&away);
@@ -176,7 +176,7 @@ TEST_P(SdlAppAwayDuringACharge, CancelsTheChargeWithoutAJumpAndRaisesThePauseKey
   EXPECT_EQ(player->forceX, 0);
   EXPECT_EQ(player->powerBarValue, 0);
   EXPECT_LT(std::abs(player->myBody->velocity().y), 0.2f);
-  EXPECT_EQ(pauses.count, pausesBefore + 1);
+  EXPECT_EQ(pauses.count, 1);
   // The next touch charges and jumps as usual.
   Finger(SDL_FINGERDOWN, *button);
   for (int i = 0; i < 20; ++i) Step();
