@@ -24,7 +24,7 @@ int MapStars::StarsFor(int32_t best, int32_t goal) {
 
 void MapStars::OnBegin() {
   for (size_t level = 0; level < goals.size(); ++level) {
-    char key[24];
+    char key[40];
     std::snprintf(key, sizeof key, "BestScoreLvL%02zu", level + 1);
     const int earned = StarsFor(engine().prefs().ReadInt(key, 0), goals[level]);
     for (size_t k = 0; k < 3; ++k) {

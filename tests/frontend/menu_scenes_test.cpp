@@ -96,9 +96,11 @@ TEST_F(MenuScenesTest, EveryMenuLoadsWithItsObjectsAndMarksTheGameInactive) {
         for (auto& ob : k->onPress) {
           // A back key answers for the scene once no popup is open.
           BackKey* back = ob.typeName == "BackKey" ? engine->FindComponent<BackKey>() : nullptr;
-          if (!back) escapes.push_back(ob.typeName + "." + ob.operationName);
-          else
+          if (!back) {
+            escapes.push_back(ob.typeName + "." + ob.operationName);
+          } else {
             for (auto& leave : back->onBack) escapes.push_back(leave.typeName + "." + leave.operationName);
+          }
         }
     const std::vector<std::string> expected = *m.back ? std::vector<std::string>{m.back} : std::vector<std::string>{};
     EXPECT_EQ(escapes, expected) << m.name;
@@ -315,7 +317,9 @@ TEST_F(MenuScenesTest, EscapeClosesAnOpenPopupBeforeItLeavesTheScreen) {
     // The screen under it reacts again: the next Escape leaves, except on the main menu.
     escape();
     EXPECT_EQ(engine->activeSceneName(), "MainMenu");
-    if (std::string(c.scene) == "MainMenu") EXPECT_EQ(StateOf(Group("Main Menu Panel")), "shown");
+    if (std::string(c.scene) == "MainMenu") {
+      EXPECT_EQ(StateOf(Group("Main Menu Panel")), "shown");
+    }
   }
   // The map's information panel opens from code, when level 9 is refused.
   Stored("Level09Unlocked", 1);
