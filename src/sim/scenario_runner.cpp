@@ -1,6 +1,5 @@
 #include "sim/scenario_runner.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "platform/content/type_registry.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/whole_number.h"
 #include "platform/services/clock.h"
 #include "platform/ui/ui_input.h"
 
@@ -34,16 +34,6 @@ bool ParseDouble(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return end && *end == '\0' && !s.empty();
-}
-
-bool ParseInt64(const std::string& s, int64_t& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
-}
-
-bool ParseUint64(const std::string& s, uint64_t& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
 }
 
 constexpr int64_t kMaxFrames = 100'000'000;
@@ -73,7 +63,7 @@ void Advance(SimProcess& process, const Output&, const Line& l) {
   if (words.size() == 2 && !ParseDouble(words[1], dt)) l.Fail("bad frame time");
   int64_t frames = 0;
   if (l.cmd == "frames") {
-    if (!ParseInt64(words[0], frames) || frames < 0 || frames > kMaxFrames) l.Fail("bad frame count");
+    if (!ParseWhole(words[0], frames) || frames < 0 || frames > kMaxFrames) l.Fail("bad frame count");
   } else {
     double s = 0;
     if (!ParseDouble(words[0], s) || !(s >= 0) || !(dt > 0)) l.Fail("bad number of seconds");
@@ -150,7 +140,7 @@ void CallOrSet(SimProcess& process, const Output&, const Line& l) {
 
 void PrefInt(SimProcess& process, const Output&, const Line& l) {
   int64_t v = 0;
-  if (l.words.size() != 2 || !ParseInt64(l.words[1], v) || v < INT32_MIN || v > INT32_MAX)
+  if (l.words.size() != 2 || !ParseWhole(l.words[1], v) || v < INT32_MIN || v > INT32_MAX)
     l.Fail("pref-int needs KEY N");
   process.prefs().WriteInt(l.words[0], static_cast<int32_t>(v));
   process.prefs().Flush();
@@ -172,7 +162,7 @@ void SetClock(SimProcess& process, const Output&, const Line& l) {
     process.clock().AdvanceSeconds(w[0] == '+' ? s : -s);
   } else {
     uint64_t ticks = 0;
-    if (!ParseUint64(w, ticks)) l.Fail("bad tick count");
+    if (!ParseWhole(w, ticks)) l.Fail("bad tick count");
     process.clock().SetTicks(ticks);
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 
 #include "desktop/desktop_program.h"
@@ -29,6 +30,12 @@ TEST_F(DesktopProgram, DebugLinesReachTheTerminalOnlyWhenAskedFor) {
   ASSERT_EQ(verbose.status, 0) << verbose.err;
   EXPECT_EQ(quiet.err, "");
   EXPECT_NE(verbose.err, "") << "the game's log says what it is doing";
+
+  // A real problem is told without asking.
+  std::ofstream(dir_ / "prefs.txt") << "not a save at all\n";
+  ProgramRun damaged = Launch(args, "dummy");
+  ASSERT_EQ(damaged.status, 0) << damaged.err;
+  EXPECT_NE(damaged.err.find("Saved progress"), std::string::npos) << damaged.err;
 }
 
 }  // namespace

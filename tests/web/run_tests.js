@@ -644,3 +644,20 @@ test('a cancelled touch, a hidden page or a page put away during a charge makes 
   }
   await context.close();
 });
+
+test('the game\'s debug lines reach the console only when the address asks for them', async () => {
+  for (const asked of [false, true]) {
+    const { context, page } = await phonePage();
+    const consoleLines = [];
+    const plainLines = [];  // console.log: where debug lines go (problems are warnings)
+    page.on('console', (m) => { consoleLines.push(m.text()); if (m.type() === 'log') plainLines.push(m.text()); });
+    await openGame(page, server.url + (asked ? '?log' : ''));
+    const d = await waitFor(page, 'the main menu with some log', (x) => x.scene === 'MainMenu' && x.frame > 5 && x.allLog.length > 0);
+    const debugLines = d.allLog.filter((l) => l.length > 0);
+    const missing = debugLines.filter((l) => !consoleLines.includes(l));
+    const shown = debugLines.filter((l) => plainLines.includes(l));
+    if (asked) check(missing.length === 0, `with ?log, missing from the console: ${JSON.stringify(missing)}`);
+    else check(shown.length === 0, `without ?log the console shows ${JSON.stringify(shown)}`);
+    await context.close();
+  }
+});

@@ -7,6 +7,8 @@
 
 namespace sky {
 
+using json = nlohmann::json;
+
 namespace {
 
 bool ParseHex(const std::string& s, Color& out) {

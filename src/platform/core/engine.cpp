@@ -52,6 +52,7 @@ Engine::~Engine() {
 void Engine::Frame(double dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   time_.Advance(dt);
+  dt = time_.deltaTime();  // 0 while paused
 
   // Index loops: a step may create the first component of a new system, which joins the list.
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->DeliverInput(*this);
@@ -129,6 +130,7 @@ void Engine::DoLoadScene(const SceneProto& scene) {
   FlushDestroyed();
   activeSceneName_ = scene.name;
   activeSceneIndex_ = scene.index;
+  time_.SetPaused(false);  // a pause belongs to the scene that asked for it
 
   Instantiation plan(scene.objects);
   std::vector<Object*> created = Build(plan, nullptr);

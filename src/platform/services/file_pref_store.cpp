@@ -88,7 +88,7 @@ FilePrefStore::FilePrefStore(std::string path, Log& log, Saving saving)
   std::string refusal = CheckPath(path_);
   if (!refusal.empty()) {
     refused_ = true;
-    log_.Write("Saved progress: " + refusal + "; progress is kept for this session only");
+    log_.Problem("Saved progress: " + refusal + "; progress is kept for this session only");
     return;
   }
   if (DurableFile::KindOf(path_) == Kind::kLink) {
@@ -436,7 +436,7 @@ void FilePrefStore::DeliverNotes() {
     std::lock_guard<std::mutex> lock(notesMutex_);
     lines.swap(notes_);
   }
-  for (const std::string& line : lines) log_.Write(line);
+  for (const std::string& line : lines) log_.Problem(line);
 }
 
 std::string FilePrefStore::DefaultPath() {

@@ -33,7 +33,7 @@ bool PrefStore::Fits(const std::string& key, size_t textBytes) {
   if (refusalLog_ && !refusalLogged_) {
     std::string shown;
     for (char c : key.substr(0, 40)) shown += c >= 0x20 && c < 0x7f ? c : '?';
-    refusalLog_->Write("Saved progress: refused to store '" + shown + "' (" +
+    refusalLog_->Problem("Saved progress: refused to store '" + shown + "' (" +
                        std::to_string(key.size() > textBytes ? key.size() : textBytes) + " bytes; an entry holds at most " +
                        std::to_string(kMaxEntryBytes) + "); further refusals are not logged");
   }

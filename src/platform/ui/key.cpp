@@ -30,13 +30,13 @@ bool KeyFromName(std::string_view name, Key& key) {
   return false;
 }
 
-void FieldCodec<Key>::Validate(const json& j, ValidateContext& ctx) {
+void FieldCodec<Key>::Validate(const nlohmann::json& j, ValidateContext& ctx) {
   Key k;
   if (!j.is_string() || !KeyFromName(j.get<std::string>(), k))
     ctx.Fail("expected a key: \"space\", \"escape\", \"enter\", \"pause\", \"up\", \"down\", \"left\", \"right\" or \"tab\"");
 }
 
-void FieldCodec<Key>::Read(const json& j, Key& v, const ResolveContext&) {
+void FieldCodec<Key>::Read(const nlohmann::json& j, Key& v, const ResolveContext&) {
   if (!j.is_string() || !KeyFromName(j.get<std::string>(), v)) v = Key::kOther;
 }
 

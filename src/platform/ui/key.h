@@ -21,9 +21,9 @@ bool KeyFromName(std::string_view name, Key& key);
 template <>
 struct FieldCodec<Key> {
   static constexpr const char* kKind = "key";
-  static void Validate(const json& j, ValidateContext& ctx);
-  static void Read(const json& j, Key& v, const ResolveContext&);
-  static json Write(const Key& v) { return std::string(KeyName(v)); }
+  static void Validate(const nlohmann::json& j, ValidateContext& ctx);
+  static void Read(const nlohmann::json& j, Key& v, const ResolveContext&);
+  static nlohmann::json Write(const Key& v) { return std::string(KeyName(v)); }
 };
 
 }  // namespace sky

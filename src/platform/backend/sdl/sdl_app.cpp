@@ -120,8 +120,12 @@ void SdlApp::CallOffPresses(Engine& engine) {
   // fire), and the game hears the pause key so a run can stop here.
   UiInput& input = engine.Use<UiInput>();
   input.CancelAll();
-  input.KeyDown(Key::kPause);
-  input.KeyUp(Key::kPause);
+  // Before the first frame the window only hides and shows as SDL sets up its renderer:
+  // nobody has left.
+  if (framesRun_ > 0) {
+    input.KeyDown(Key::kPause);
+    input.KeyUp(Key::kPause);
+  }
   fingers_.clear();
   cancelledUnseen_.clear();
 }

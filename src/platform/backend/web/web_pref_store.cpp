@@ -86,14 +86,14 @@ void WebPrefStore::Load() {
   if (status == kBlocked) {
     readable_ = false;
     failing_ = true;
-    log_.Write("Browser storage is blocked: progress is kept for this session only");
+    log_.Problem("Browser storage is blocked: progress is kept for this session only");
     return;
   }
   std::string error;
   if (!PrefBlob::Decode(text, values(), error)) {
     damagedText_ = std::move(text);
-    log_.Write(error + "; the damaged copy is kept aside and " + std::to_string(Entries().size()) + " readable values are used");
-    if (!SetAsideDamaged()) log_.Write("The damaged saved progress could not be kept aside yet; it will not be overwritten");
+    log_.Problem(error + "; the damaged copy is kept aside and " + std::to_string(Entries().size()) + " readable values are used");
+    if (!SetAsideDamaged()) log_.Problem("The damaged saved progress could not be kept aside yet; it will not be overwritten");
   }
 }
 
@@ -109,7 +109,7 @@ bool WebPrefStore::Reload() {
   std::string error;
   if (!PrefBlob::Decode(text, stored, error)) {
     damagedText_ = std::move(text);
-    log_.Write(error + "; the damaged copy is kept aside");
+    log_.Problem(error + "; the damaged copy is kept aside");
   }
   for (auto& [key, value] : stored) values().emplace(key, std::move(value));
   MarkChanged();
@@ -129,7 +129,7 @@ bool WebPrefStore::SetAsideDamaged() {
       continue;
     }
     if (skyhop_storage_set(name.c_str(), damagedText_.c_str()) != kStored) return false;
-    log_.Write("Damaged saved progress kept as " + name);
+    log_.Problem("Damaged saved progress kept as " + name);
     kept = true;
   }
   if (!kept) return false;
@@ -140,7 +140,7 @@ bool WebPrefStore::SetAsideDamaged() {
 }
 
 void WebPrefStore::NoteFailure(const std::string& what) {
-  if (!failing_) log_.Write(what + "; progress is kept in memory until the browser lets it be saved");
+  if (!failing_) log_.Problem(what + "; progress is kept in memory until the browser lets it be saved");
   failing_ = true;
 }
 
@@ -160,7 +160,7 @@ bool WebPrefStore::Persist(const Values& values, bool changed) {
     NoteFailure(status == kFull ? "Browser storage is full: cannot save progress" : "Browser storage is blocked: cannot save progress");
     return false;
   }
-  if (failing_) log_.Write("Progress is saved to browser storage again");
+  if (failing_) log_.Problem("Progress is saved to browser storage again");
   failing_ = false;
   return true;
 }

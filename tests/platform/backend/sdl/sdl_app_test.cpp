@@ -11,13 +11,14 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/sdl_mixer.h"
-#include "platform/services/house_ad_service.h"
-#include "platform/ui/ui_input.h"
-#include "platform/ui/key_binding.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_fixture.h"
-#include "run/player_jump_script.h"
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/ui/key_binding.h"
+#include "platform/ui/ui_fixture.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_layout.h"
+#include "run/pause_manager.h"
+#include "run/player_jump_script.h"
 #include "support/engine_fixture.h"
 
 namespace sky {
@@ -160,7 +161,7 @@ TEST_P(SdlAppAwayDuringACharge, CancelsTheChargeWithoutAJumpAndRaisesThePauseKey
   for (int i = 0; i < 20; ++i) Step();
   ASSERT_TRUE(player->setPower) << "the finger charges";
   ASSERT_GT(player->forceX, 0);
-  const int pausesBefore = pauses.count;  // the dummy window comes and goes from focus by itself
+  ASSERT_EQ(pauses.count, 0) << "the window's hiding and showing while SDL sets it up is no pause";
 
   SDL_Event away = Make(c.away, app->window());
   SDL_PushEvent(&away);
@@ -176,8 +177,21 @@ TEST_P(SdlAppAwayDuringACharge, CancelsTheChargeWithoutAJumpAndRaisesThePauseKey
   EXPECT_EQ(player->forceX, 0);
   EXPECT_EQ(player->powerBarValue, 0);
   EXPECT_LT(std::abs(player->myBody->velocity().y), 0.2f);
-  EXPECT_EQ(pauses.count, pausesBefore + 1);
-  // The next touch charges and jumps as usual.
+  EXPECT_EQ(pauses.count, 1);
+  // Back in the window the run waits on its pause panel; once resumed, the next touch charges
+  // and jumps as usual.
+  PauseManager* pause = engine->FindComponent<PauseManager>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->panelOpen());
+  pause->countdownSeconds = 0.05f;
+  Object* resume = engine->Find("Resume Button");
+  ASSERT_NE(resume, nullptr);
+  Finger(SDL_FINGERDOWN, *resume);
+  Step();
+  Finger(SDL_FINGERUP, *resume);
+  for (int i = 0; i < 30; ++i) Step();
+  ASSERT_FALSE(pause->panelOpen());
+  ASSERT_FALSE(pause->countingDown());
   Finger(SDL_FINGERDOWN, *button);
   for (int i = 0; i < 20; ++i) Step();
   Finger(SDL_FINGERUP, *button);
