@@ -61,10 +61,17 @@ void FirstRunHint::OnFrame() {
     if (g->alpha <= 0) Hide();
     return;
   }
-  // The band follows the character: it changes when it lands somewhere else or is carried.
-  if (float from = 0, to = 0; LandingBand(from, to)) {
-    bandFrom_ = from;
-    bandTo_ = to;
+  // The band follows the character: it changes when it lands somewhere else or is carried, so
+  // it is worked out again only when the character has moved.
+  if (const PlayerJumpScript* player = PlayerJumpScript::instance.Get()) {
+    const Vec3 at = player->transform().position();
+    if (std::fabs(at.x - bandAt_.x) > 0.02f || std::fabs(at.y - bandAt_.y) > 0.02f) {
+      bandAt_ = at;
+      if (float from = 0, to = 0; LandingBand(from, to)) {
+        bandFrom_ = from;
+        bandTo_ = to;
+      }
+    }
   }
   Animate(dt);
 }
