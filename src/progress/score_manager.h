@@ -89,7 +89,6 @@ class ScoreManager : public Component {
   void IncrementScore();
   // A coin landing, right after its IncrementScore.
   void IncrementCoins();
-  int32_t GetScore() const { return score; }
   void SaveScore();
   void MakeInstance();
 

@@ -8,6 +8,7 @@
 #include "platform/content/instantiation.h"
 #include "platform/content/type_registry.h"
 #include "platform/services/log.h"
+#include "platform/services/pref_store.h"
 
 namespace sky {
 
@@ -123,6 +124,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::DoLoadScene(const SceneProto& scene) {
+  if (services_.prefs) services_.prefs->Drain();  // the new scene's components read what was saved
   for (auto& o : objects_)
     if (!o->transform_.parent() && !o->persistent_) MarkDestroyed(*o);
   FlushDestroyed();
