@@ -46,6 +46,8 @@ void FirstRunHint::Hide() {
 void FirstRunHint::OnFrame() {
   if (!showing_) return;
   const float dt = engine().time().dt();
+  // A run that ended before its first landing takes the hint with it (until the next run).
+  if (!PlayerJumpScript::instance.Live()) return Hide();
   const ScoreManager* scoring = ScoreManager::instance.Get();
   if (!fading_ && scoring && scoring->score > 0) {
     fading_ = true;

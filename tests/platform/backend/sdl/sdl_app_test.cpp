@@ -16,6 +16,7 @@
 #include "platform/ui/key_binding.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_fixture.h"
+#include "run/pause_manager.h"
 #include "run/player_jump_script.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "support/engine_fixture.h"
@@ -177,7 +178,14 @@ TEST_P(SdlAppAwayDuringACharge, CancelsTheChargeWithoutAJumpAndRaisesThePauseKey
   EXPECT_EQ(player->powerBarValue, 0);
   EXPECT_LT(std::abs(player->myBody->velocity().y), 0.2f);
   EXPECT_EQ(pauses.count, 1);
-  // The next touch charges and jumps as usual.
+  // The run's pause panel is up; once resumed and counted in, the next touch charges and
+  // jumps as usual.
+  PauseManager* pause = engine->FindComponent<PauseManager>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->panelOpen());
+  pause->Resume();
+  for (int i = 0; i < 200 && engine->time().paused(); ++i) Step();
+  ASSERT_FALSE(engine->time().paused());
   Finger(SDL_FINGERDOWN, *button);
   for (int i = 0; i < 20; ++i) Step();
   Finger(SDL_FINGERUP, *button);
