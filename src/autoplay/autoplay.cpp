@@ -288,6 +288,7 @@ class Bot {
     RigidBody2D* body = player.myBody.Get();
     const PhysicsWorld* physics = engine_.FindSystem<PhysicsWorld>();
     if (!mine || !body || !physics) return std::nullopt;
+    engine_.restGrid().CatchUp();  // resting platforms read where they belong
     const Box me = WorldBox(*mine);
     const std::vector<Object*> targets = Targets(me);
     if (targets.empty()) {

@@ -30,6 +30,7 @@ class PlatformMovement : public Component {
 
   void OnBegin() override;
   void OnFrame() override;
+  void OnWake() override { Move(); }
   // Puts the part where it is at the current running time.
   void Move();
   // Turns the part round where it is.

@@ -15,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/render/camera.h"
 #include "platform/services/log.h"
 
 namespace sky {
@@ -118,6 +119,12 @@ PhysicsWorld::Settings PhysicsWorld::ReadSettings(const nlohmann::json& project,
     else
       log.Write("settings: physics.deferFarMoves must be true or false; using true");
   }
+  if (auto r = p.find("restFarObjects"); r != p.end()) {
+    if (r->is_boolean())
+      s.restFarObjects = r->get<bool>();
+    else
+      log.Write("settings: physics.restFarObjects must be true or false; using true");
+  }
   if (auto m = p.find("maxStepsPerFrame"); m != p.end()) {
     if (m->is_number_integer() && m->get<int64_t>() >= 1 && m->get<int64_t>() <= 64)
       s.maxStepsPerFrame = static_cast<int>(m->get<int64_t>());
@@ -127,7 +134,38 @@ PhysicsWorld::Settings PhysicsWorld::ReadSettings(const nlohmann::json& project,
   return s;
 }
 
+void PhysicsWorld::SetRestFarObjects(bool on) {
+  settings_.restFarObjects = on;
+  if (!on) engine_.restGrid().WakeAll();
+}
+
+void PhysicsWorld::UpdateRest(Engine& engine) {
+  if (!settings_.restFarObjects) return;
+  const Camera* camera = Camera::Main(engine);
+  if (!camera) {
+    engine.restGrid().WakeAll();
+    return;
+  }
+  // The view of a wide landscape screen at the least, so what rests never depends on the window
+  // (the simulator and the desktop game rest the same things) and no player sees it.
+  const float half = std::max(camera->HalfExtents(1920, 1080).x,
+                              camera->HalfExtents(engine.screen().width(), engine.screen().height()).x);
+  const float cx = camera->transform().position().x;
+  const float reach = half * (1 + 2 * kViewWakeShare);
+  wakeSpans_.clear();
+  wakeSpans_.push_back({cx - reach, cx + reach});
+  for (RigidBody2D* rb : movers_) {
+    if (!rb->isDynamic() || !rb->body_ || !rb->body_->IsEnabled()) continue;
+    for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+      const b2AABB& a = f->GetAABB(0);
+      wakeSpans_.push_back({a.lowerBound.x - kBodyWakeReach, a.upperBound.x + kBodyWakeReach});
+    }
+  }
+  engine.restGrid().Update(wakeSpans_);
+}
+
 void PhysicsWorld::Simulate(Engine& engine, double dt) {
+  UpdateRest(engine);
   stepsLastFrame_ = 0;
   if (!(dt > 0) || !std::isfinite(dt)) return;
   const double step = settings_.fixedStep;
