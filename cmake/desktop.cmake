@@ -10,3 +10,5 @@ target_compile_options(skyhop_sdl PRIVATE ${SKYHOP_WARNINGS})
 add_executable(skyhop src/app/desktop_main.cpp src/app/desktop_options.cpp src/app/desktop_autoplay_host.cpp)
 target_link_libraries(skyhop PRIVATE skyhop_sdl skyhop_autoplay skyhop_game skyhop_platform SDL2::SDL2)
 target_compile_options(skyhop PRIVATE ${SKYHOP_WARNINGS})
+
+include(cmake/install.cmake)

@@ -36,7 +36,7 @@ bool SdlFont::Load(const std::string& path) {
   int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(info, data_.data(), offset)) {
     delete info;
-    log_.Write("Cannot read the UI font " + path + "; text will not be drawn");
+    log_.Problem("Cannot read the UI font " + path + "; text will not be drawn");
     return false;
   }
   delete info_;
