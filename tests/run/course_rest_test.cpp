@@ -113,8 +113,8 @@ TEST_F(CourseRestTest, ARestingShuttleReadByAToolStandsWhereItBelongsAndStillRes
   EXPECT_EQ(Deck(far).GetComponent<BoxCollider2D>()->fixture(), nullptr) << "nothing of it went back into Box2D";
 }
 
-// The bot's host, looking at every frame: no resting object is ever within the widest view the
-// game allows for, nor within a jump of the character.
+// The bot's host, looking at every frame: no resting object is ever within the view, nor
+// within a jump of the character.
 class WatchingHost : public AutoplayHost {
  public:
   explicit WatchingHost(SimProcess& process) : inner_(process) {}
@@ -135,8 +135,7 @@ class WatchingHost : public AutoplayHost {
     const Camera* camera = Camera::Main(e);
     const PlayerJumpScript* player = PlayerJumpScript::instance.Get();
     if (!camera || !player) return;
-    const float half = std::max(camera->HalfExtents(1920, 1080).x,
-                                camera->HalfExtents(e.screen().width(), e.screen().height()).x);
+    const float half = camera->HalfExtents(e.screen().width(), e.screen().height()).x;
     const float cx = camera->transform().position().x;
     const float me = player->transform().position().x;
     bool any = false;

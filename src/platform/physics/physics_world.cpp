@@ -149,10 +149,7 @@ void PhysicsWorld::UpdateRest(Engine& engine) {
     engine.restGrid().WakeAll();
     return;
   }
-  // The view of a wide landscape screen at the least, so what rests never depends on the window
-  // (the simulator and the desktop game rest the same things) and no player sees it.
-  const float half = std::max(camera->HalfExtents(1920, 1080).x,
-                              camera->HalfExtents(engine.screen().width(), engine.screen().height()).x);
+  const float half = camera->HalfExtents(engine.screen().width(), engine.screen().height()).x;
   const float cx = camera->transform().position().x;
   const float reach = half * (1 + 2 * kViewWakeShare);
   wakeSpans_.clear();
@@ -359,8 +356,16 @@ int PhysicsWorld::TakeStaticSlot() {
   if (openBuckets_.empty()) {
     b2BodyDef def;
     def.type = b2_staticBody;
-    buckets_.push_back({world_->CreateBody(&def), 0});
-    openBuckets_.push_back(static_cast<int>(buckets_.size()) - 1);
+    int slot;
+    if (!freeBuckets_.empty()) {
+      slot = freeBuckets_.back();
+      freeBuckets_.pop_back();
+      buckets_[static_cast<size_t>(slot)] = {world_->CreateBody(&def), 0};
+    } else {
+      buckets_.push_back({world_->CreateBody(&def), 0});
+      slot = static_cast<int>(buckets_.size()) - 1;
+    }
+    openBuckets_.push_back(slot);
   }
   int slot = openBuckets_.back();
   if (++buckets_[static_cast<size_t>(slot)].used == kStaticBucketSize) openBuckets_.pop_back();
@@ -368,7 +373,18 @@ int PhysicsWorld::TakeStaticSlot() {
 }
 
 void PhysicsWorld::GiveStaticSlot(int slot) {
-  if (buckets_[static_cast<size_t>(slot)].used-- == kStaticBucketSize) openBuckets_.push_back(slot);
+  StaticBucket& bucket = buckets_[static_cast<size_t>(slot)];
+  const bool wasFull = bucket.used-- == kStaticBucketSize;
+  if (bucket.used == 0) {
+    // An empty shared body is still one more for Box2D to walk each step (resting far objects
+    // empty whole buckets behind the camera): it goes, and its place is used again.
+    world_->DestroyBody(bucket.body);
+    bucket.body = nullptr;
+    if (!wasFull) openBuckets_.erase(std::remove(openBuckets_.begin(), openBuckets_.end(), slot), openBuckets_.end());
+    freeBuckets_.push_back(slot);
+    return;
+  }
+  if (wasFull) openBuckets_.push_back(slot);
 }
 
 void PhysicsWorld::CarryContact(const Touch& touch) { carried_.push_back(touch); }

@@ -41,9 +41,8 @@
 // Sleeping is off: resting bodies keep noticing things that game code moves into them.
 //
 // Resting far objects. Before the steps of each frame the rest grid (RestGrid) is given the
-// spans that must stay awake: the main camera's view widened by half a view on each side (the
-// view of a 16:9 screen at the least, so the same things rest whatever the window) and
-// kBodyWakeReach around every dynamic body. Objects made at run time beyond them rest and take
+// spans that must stay awake: the main camera's view on the current screen widened by half a
+// view on each side, and kBodyWakeReach around every dynamic body. Objects made at run time beyond them rest and take
 // their shapes out of Box2D, so a long course costs a step no more than a short one.
 #pragma once
 
@@ -164,6 +163,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<std::pair<Collider*, std::shared_ptr<const LifeToken>>> orphans_;
   std::vector<StaticBucket> buckets_;
   std::vector<int> openBuckets_;
+  std::vector<int> freeBuckets_;  // emptied, their bodies gone
   std::vector<Touch> carried_;
   struct Lagging {
     BroadBox fat;  // a copy of the collider's, so the check each step reads only this list
