@@ -31,6 +31,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+constexpr int kLandingsPerFrame = 50;
 
 const sky::ContentLibrary& Content() {
   static std::unique_ptr<sky::ContentLibrary> content = sky::ContentLibrary::Load(SKYHOP_CONTENT_DIR);
@@ -74,6 +75,8 @@ struct Run {
       gm.CreateNewPlatformAndLerp(x);
       x += 3.4f;
       camera.SetPosition({x, camera.position().y, camera.position().z});
+      // Frames along the way, as in play: Box2D takes in the new shapes a few at a time.
+      if (i % kLandingsPerFrame == kLandingsPerFrame - 1) engine->Frame(kFrame);
     }
     engine->Frame(kFrame);  // the new bodies settle into the world
   }

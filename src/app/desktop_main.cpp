@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,13 @@ void PrintFrameStats(const sky::SdlApp& app) {
 // The store makes its folder (private to the user) when it first saves.
 std::unique_ptr<sky::PrefStore> OpenStore(const std::string& asked, sky::Log& log) {
   const std::string path = asked.empty() ? sky::FilePrefStore::DefaultPath() : asked;
-  if (!path.empty()) return std::make_unique<sky::FilePrefStore>(path, log);
+  if (!path.empty()) {
+    if (std::string refusal = sky::FilePrefStore::CheckPath(path); !refusal.empty()) {
+      std::fprintf(stderr, "skyhop: %s\n", refusal.c_str());
+      return nullptr;
+    }
+    return std::make_unique<sky::FilePrefStore>(path, log, sky::FilePrefStore::Saving::kInBackground);
+  }
   log.Problem("No home folder: progress is kept for this session only");
   return std::make_unique<sky::MemoryPrefStore>();
 }
@@ -115,8 +122,12 @@ int main(int argc, char** argv) {
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop: %s", e.what());
     return 1;
+  } catch (const std::bad_alloc&) {
+    std::fputs("skyhop: out of memory while loading the content\n", stderr);
+    return 1;
   }
   std::unique_ptr<PrefStore> prefs = OpenStore(options.prefsFile, log);
+  if (!prefs) return 2;
   SystemClock clock;
   Random random(options.seed ? *options.seed : static_cast<uint64_t>(clock.NowTicks()));
   HouseAdService ads;
@@ -144,6 +155,7 @@ int main(int argc, char** argv) {
     engine.reset();
     if (options.frameStats && ran) PrintFrameStats(app);
     prefs->Flush();
+    prefs->Drain();
   }
   SDL_Quit();
   return status;
