@@ -24,7 +24,10 @@
 #include "platform/services/memory_pref_store.h"
 #include "platform/services/random.h"
 #include "run/death_controller.h"
+#include "platform/fx/particle_emitter.h"
 #include "run/game_manager.h"
+#include "run/player_jump_script.h"
+#include "run/run_feedback.h"
 #include "sim/sim_autoplay_host.h"
 #include "sim/sim_process.h"
 
@@ -146,6 +149,32 @@ BENCHMARK_CAPTURE(BM_GameplayFrameAllAwake, Level10, "Level10")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
     ->Unit(benchmark::kMicrosecond);
+
+// The same frame with the run's feedback busy: a landing's dust and pop every half second and a
+// coin's sparkle and flight every second and a half, so particles and tweens are always alive
+// (landings come about once a second in play).
+void BM_GameplayFrameWithEffects(benchmark::State& state) {
+  Run run("Level01");
+  run.Land(static_cast<int>(state.range(0)), false);
+  sky::RunFeedback* feedback = sky::RunFeedback::instance.Get();
+  sky::Object* player = sky::PlayerJumpScript::instance.Live() ? &sky::PlayerJumpScript::instance->object() : nullptr;
+  if (!feedback || !player) {
+    state.SkipWithError("no run feedback in the scene");
+    return;
+  }
+  int frame = 0;
+  for (auto _ : state) {
+    const sky::Vec3 at = player->transform().position();
+    if (frame % 30 == 0) feedback->Landed(at);
+    if (frame % 90 == 0) feedback->CoinTaken(at + sky::Vec3{1, 0.7f, 0});
+    run.engine->Frame(kFrame);
+    ++frame;
+  }
+  size_t particles = 0;
+  for (auto* e : run.engine->FindComponents<sky::ParticleEmitter>()) particles += e->particles().size();
+  state.counters["particles"] = static_cast<double>(particles);
+}
+BENCHMARK(BM_GameplayFrameWithEffects)->Arg(0)->Arg(100)->ArgName("landings")->Unit(benchmark::kMicrosecond);
 
 // A raw Box2D world copied from the engine's, body by body and fixture by fixture, with no
 // listener and no game around it: what the engine's own step could cost at best.

@@ -136,13 +136,16 @@ int main(int argc, char** argv) {
   int status = 1;
   {
     SdlApp app(WindowConfig(options, started), *content, log);
-    BootConfig boot;
-    boot.services = {content.get(), prefs.get(), &clock, &ads, &log, &random};
-    boot.houseAds = &ads;
-    boot.mixer = &app.mixer();
-    boot.startScene = options.scene;
     std::unique_ptr<Engine> engine;
-    if (!app.Open(error) || !(engine = EngineBoot::Start(boot, error))) {
+    if (app.Open(error)) {  // the sound device comes with the window
+      BootConfig boot;
+      boot.services = {content.get(), prefs.get(), &clock, &ads, &log, &random};
+      boot.houseAds = &ads;
+      boot.mixer = &app.mixer();
+      boot.startScene = options.scene;
+      engine = EngineBoot::Start(boot, error);
+    }
+    if (!engine) {
       Fail(error);
     } else if (options.autoplay.runs > 0) {
       DesktopAutoplayHost host(app, *engine, log, ads, options.input);

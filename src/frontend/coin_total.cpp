@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -43,8 +44,10 @@ void CoinTotal::Place(size_t coin, float t) {
   if (!on || !source || !target) return;
   const float e = t * t * (3 - 2 * t);
   const Vec2 a = source->position, b = target->position;
-  const float spread = (static_cast<float>(coin) - (coins.size() - 1) / 2.0f) * 40;
-  c.position = {a.x + (b.x - a.x) * e + spread * std::sin(t * 3.14159f), a.y + (b.y - a.y) * e + 160 * std::sin(t * 3.14159f)};
+  // Fanned out sideways and lifted mid-flight, so the coins read as a burst, not a queue.
+  const float lift = std::sin(t * std::numbers::pi_v<float>);
+  const float spread = (static_cast<float>(coin) - static_cast<float>(coins.size() - 1) / 2) * 90;
+  c.position = {a.x + (b.x - a.x) * e + spread * lift, a.y + (b.y - a.y) * e + 160 * lift};
 }
 
 void CoinTotal::OnFrame() {

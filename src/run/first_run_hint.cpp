@@ -46,6 +46,8 @@ void FirstRunHint::Hide() {
 void FirstRunHint::OnFrame() {
   if (!showing_) return;
   const float dt = engine().time().dt();
+  // A run that ended before its first landing takes the hint with it (until the next run).
+  if (!PlayerJumpScript::instance.Live()) return Hide();
   const ScoreManager* scoring = ScoreManager::instance.Get();
   if (!fading_ && scoring && scoring->score > 0) {
     fading_ = true;
@@ -61,10 +63,17 @@ void FirstRunHint::OnFrame() {
     if (g->alpha <= 0) Hide();
     return;
   }
-  // The band follows the character: it changes when it lands somewhere else or is carried.
-  if (float from = 0, to = 0; LandingBand(from, to)) {
-    bandFrom_ = from;
-    bandTo_ = to;
+  // The band follows the character: it changes when it lands somewhere else or is carried, so
+  // it is worked out again only when the character has moved.
+  if (const PlayerJumpScript* player = PlayerJumpScript::instance.Get()) {
+    const Vec3 at = player->transform().position();
+    if (std::fabs(at.x - bandAt_.x) > 0.02f || std::fabs(at.y - bandAt_.y) > 0.02f) {
+      bandAt_ = at;
+      if (float from = 0, to = 0; LandingBand(from, to)) {
+        bandFrom_ = from;
+        bandTo_ = to;
+      }
+    }
   }
   Animate(dt);
 }

@@ -62,7 +62,7 @@ Canvas ContactSheet::Make(const AssetWriter& assets, const FontOutlines& font, c
 
 Canvas ContactSheet::Montage(const std::vector<Shot>& shots, const FontOutlines& font, int columns, int height,
                              std::vector<std::string>& missing) {
-  const int label = 22, gap = 12;
+  const int label = 20, gap = 12;
   std::vector<Canvas> pictures;
   std::vector<int> widths;
   for (const Shot& s : shots) {
@@ -90,7 +90,7 @@ Canvas ContactSheet::Montage(const std::vector<Shot>& shots, const FontOutlines&
     if (column == 0) x = gap;
     const int y = gap + row * (height + label + gap);
     sheet.Stamp(pictures[i], x, y, widths[i], height);
-    for (const auto& g : font.Layout(shots[i].label, 18, {static_cast<float>(x + 2), static_cast<float>(y + height + 17)})) {
+    for (const auto& g : font.Layout(shots[i].label, 14, {static_cast<float>(x + 2), static_cast<float>(y + height + 15)})) {
       p.Fill(g.shape, Hex(0xf0f2f8));
     }
     x += columnWidth[column] + gap;

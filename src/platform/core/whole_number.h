@@ -1,6 +1,7 @@
 // ParseWhole: the one rule for reading a whole number from a token (command lines, scenario
-// scripts, saved timers): the whole token is the number, in range for T, with no sign the
-// writer would not write ('+'), no spaces and nothing after it.
+// scripts, the save file, saved timers): the whole token is the number, in range for T, with
+// no sign the writer would not write ('+'), no spaces and nothing after it. A refused token
+// leaves `out` as it was.
 #pragma once
 
 #include <charconv>

@@ -1,8 +1,9 @@
 #include "platform/services/pref_file_format.h"
 
 #include <array>
-#include <charconv>
 #include <utility>
+
+#include "platform/core/whole_number.h"
 
 namespace sky {
 
@@ -56,14 +57,6 @@ bool Unescape(std::string_view in, std::string& out) {
     }
   }
   return true;
-}
-
-// Whole-token number parsing: no sign the writer would not write, no trailing junk.
-template <class T>
-bool ParseNumber(std::string_view s, T& out, int base = 10) {
-  if (s.empty() || s.front() == '+') return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
-  return ec == std::errc{} && end == s.data() + s.size();
 }
 
 }  // namespace
@@ -131,8 +124,8 @@ bool PrefFileFormat::Decode(std::string_view bytes, PrefStore::Values& values, s
   size_t space = trailer.find(' ');
   uint64_t count = 0;
   uint32_t crc = 0;
-  if (space == std::string_view::npos || !ParseNumber(trailer.substr(0, space), count) ||
-      trailer.size() - space - 1 != 8 || !ParseNumber(trailer.substr(space + 1), crc, 16))
+  if (space == std::string_view::npos || !ParseWhole(trailer.substr(0, space), count) ||
+      trailer.size() - space - 1 != 8 || !ParseWhole(trailer.substr(space + 1), crc, 16))
     return fail("malformed end line");
   if (Crc32(body) != crc) return fail("checksum mismatch");
 
@@ -153,7 +146,7 @@ bool PrefFileFormat::Decode(std::string_view bytes, PrefStore::Values& values, s
     std::string_view field = line.substr(s2 + 1);
     PrefStore::Value value;
     int32_t number = 0;
-    if (line[0] == 'i' && ParseNumber(field, number)) {
+    if (line[0] == 'i' && ParseWhole(field, number)) {
       value = number;
     } else if (line[0] == 't' && Unescape(field, text)) {
       value = text;

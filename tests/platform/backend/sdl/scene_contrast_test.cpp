@@ -150,5 +150,33 @@ TEST_F(SceneContrast, EveryPlatformOfALevelStandsOutFromItsSky) {
   }
 }
 
+TEST_F(SceneContrast, NoBrightFeatureSitsBehindTheHudBand) {
+  // A sun or a planet behind the captions fights them for the eye even under the band: behind
+  // the band the sky stays close to its own typical lightness, all but the brightest hundredth
+  // (small stars) counted.
+  for (const Shape& shape : kShapes) {
+    ScenePicture picture(*content, log, shape.width, shape.height);
+    if (!picture.ready()) GTEST_SKIP() << "no software renderer or font";
+    for (const char* level : kLevels) {
+      SCOPED_TRACE(std::string(level) + " at " + shape.name);
+      Open(level, shape);
+      Object* band = nullptr;
+      for (auto& o : engine->objects())
+        if (o->name() == "HUD Band") band = o.get();
+      ASSERT_NE(band, nullptr);
+      const ScreenRect r = UiLayout::RectOf(*band);
+      for (Canvas* c : engine->FindComponents<Canvas>()) c->object().SetActive(false);
+      for (SpriteRenderer* s : engine->FindComponents<SpriteRenderer>()) s->visible = s->object().name() == "Background";
+      const Picture sky = picture.Paint(*engine);
+      std::vector<float> l;
+      for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(sky.height, static_cast<int>(r.y + r.h)); ++y)
+        for (int x = 0; x < sky.width; ++x) l.push_back(Luminance(sky.at(x, y)));
+      std::sort(l.begin(), l.end());
+      const float typical = l[l.size() / 2], bright = l[l.size() * 99 / 100];
+      EXPECT_LT(bright - typical, 0.15f) << "typical " << typical << ", brightest " << bright;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sky

@@ -11,13 +11,14 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/sdl_mixer.h"
-#include "platform/services/house_ad_service.h"
-#include "platform/ui/ui_input.h"
-#include "platform/ui/key_binding.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_fixture.h"
-#include "run/player_jump_script.h"
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/services/house_ad_service.h"
+#include "platform/ui/key_binding.h"
+#include "platform/ui/ui_fixture.h"
+#include "platform/ui/ui_input.h"
+#include "platform/ui/ui_layout.h"
+#include "run/pause_manager.h"
+#include "run/player_jump_script.h"
 #include "support/engine_fixture.h"
 
 namespace sky {
@@ -177,7 +178,20 @@ TEST_P(SdlAppAwayDuringACharge, CancelsTheChargeWithoutAJumpAndRaisesThePauseKey
   EXPECT_EQ(player->powerBarValue, 0);
   EXPECT_LT(std::abs(player->myBody->velocity().y), 0.2f);
   EXPECT_EQ(pauses.count, 1);
-  // The next touch charges and jumps as usual.
+  // Back in the window the run waits on its pause panel; once resumed, the next touch charges
+  // and jumps as usual.
+  PauseManager* pause = engine->FindComponent<PauseManager>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->panelOpen());
+  pause->countdownSeconds = 0.05f;
+  Object* resume = engine->Find("Resume Button");
+  ASSERT_NE(resume, nullptr);
+  Finger(SDL_FINGERDOWN, *resume);
+  Step();
+  Finger(SDL_FINGERUP, *resume);
+  for (int i = 0; i < 30; ++i) Step();
+  ASSERT_FALSE(pause->panelOpen());
+  ASSERT_FALSE(pause->countingDown());
   Finger(SDL_FINGERDOWN, *button);
   for (int i = 0; i < 20; ++i) Step();
   Finger(SDL_FINGERUP, *button);
