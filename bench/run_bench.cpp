@@ -34,6 +34,7 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+constexpr int kLandingsPerFrame = 50;
 
 const sky::ContentLibrary& Content() {
   static std::unique_ptr<sky::ContentLibrary> content = sky::ContentLibrary::Load(SKYHOP_CONTENT_DIR);
@@ -77,26 +78,75 @@ struct Run {
       gm.CreateNewPlatformAndLerp(x);
       x += 3.4f;
       camera.SetPosition({x, camera.position().y, camera.position().z});
+      // Frames along the way, as in play: Box2D takes in the new shapes a few at a time.
+      if (i % kLandingsPerFrame == kLandingsPerFrame - 1) engine->Frame(kFrame);
     }
     engine->Frame(kFrame);  // the new bodies settle into the world
   }
 };
 
 // Arguments: landings before measuring; 1 for the level's own template mix, 0 for static only.
-void BM_GameplayFrame(benchmark::State& state, const char* scene) {
+// Far parts of the course rest, as in the game; `resting` false keeps everything awake, the way
+// every frame ran before they did, for the comparison in the same run.
+void GameplayFrame(benchmark::State& state, const char* scene, bool resting) {
   Run run(scene);
+  if (!resting) run.engine->Use<sky::PhysicsWorld>().SetRestFarObjects(false);
   run.Land(static_cast<int>(state.range(0)), state.range(1) == 0);
   for (auto _ : state) run.engine->Frame(kFrame);
   state.counters["objects"] = static_cast<double>(run.engine->objects().size());
   if (!sky::GameManager::instance.Live() || run.engine->FindAllWithTag("Platform").size() < 2)
     state.SkipWithError("the run ended while measuring");
 }
+void BM_GameplayFrame(benchmark::State& state, const char* scene) { GameplayFrame(state, scene, true); }
+void BM_GameplayFrameAllAwake(benchmark::State& state, const char* scene) { GameplayFrame(state, scene, false); }
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level01, "Level01")
-    ->ArgsProduct({{0, 100, 1000, 10000}, {0, 1}})
+    ->ArgsProduct({{0, 100, 1000, 10000, 100000}, {0, 1}})
     ->ArgNames({"landings", "mixed"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level10, "Level10")
-    ->ArgsProduct({{0, 100, 1000, 10000}, {1}})
+    ->ArgsProduct({{0, 100, 1000, 10000, 100000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+// The other levels, fresh and after 10,000 landings.
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level02, "Level02")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level03, "Level03")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level04, "Level04")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level05, "Level05")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level06, "Level06")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level07, "Level07")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level08, "Level08")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrame, Level09, "Level09")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+// Everything awake: the frame as it was before far objects rested.
+BENCHMARK_CAPTURE(BM_GameplayFrameAllAwake, Level01, "Level01")
+    ->ArgsProduct({{0, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameAllAwake, Level10, "Level10")
+    ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
     ->Unit(benchmark::kMicrosecond);
 

@@ -119,6 +119,8 @@ const Named kNamed[] = {
     {"Gameplay frame, Level10, after 100 landings", "BM_GameplayFrame/Level10/landings:100/mixed:1", true},
     {"Gameplay frame, Level10, after 1,000 landings", "BM_GameplayFrame/Level10/landings:1000/mixed:1", true},
     {"Gameplay frame, Level10, after 10,000 landings", "BM_GameplayFrame/Level10/landings:10000/mixed:1", true},
+    {"Gameplay frame, ", "BM_GameplayFrame/*", true},
+    {"Gameplay frame, everything awake, ", "BM_GameplayFrameAllAwake/*", true},
     // The run's feedback busy (dust, sparkles, coin flights, pops): compare with the plain
     // frames above at the same number of landings.
     {"Gameplay frame, Level01, effects busy, at the start of a run", "BM_GameplayFrameWithEffects/landings:0", true},
@@ -174,8 +176,36 @@ const Ratio kRatios[] = {
      "BM_GameplayFrame/Level10/landings:0/mixed:1", "BM_GameplayTwinStep/Level10/landings:0/mixed:1"},
     {"Gameplay frame after 10,000 landings ÷ at the start, Level01 (goal ≤ 1.5×)",
      "BM_GameplayFrame/Level01/landings:10000/mixed:1", "BM_GameplayFrame/Level01/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level02 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level02/landings:10000/mixed:1", "BM_GameplayFrame/Level02/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level03 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level03/landings:10000/mixed:1", "BM_GameplayFrame/Level03/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level04 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level04/landings:10000/mixed:1", "BM_GameplayFrame/Level04/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level05 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level05/landings:10000/mixed:1", "BM_GameplayFrame/Level05/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level06 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level06/landings:10000/mixed:1", "BM_GameplayFrame/Level06/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level07 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level07/landings:10000/mixed:1", "BM_GameplayFrame/Level07/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level08 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level08/landings:10000/mixed:1", "BM_GameplayFrame/Level08/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level09 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level09/landings:10000/mixed:1", "BM_GameplayFrame/Level09/landings:0/mixed:1"},
     {"Gameplay frame after 10,000 landings ÷ at the start, Level10 (goal ≤ 1.5×)",
      "BM_GameplayFrame/Level10/landings:10000/mixed:1", "BM_GameplayFrame/Level10/landings:0/mixed:1"},
+    {"Gameplay frame after 100,000 landings ÷ at the start, Level01 (goal ≤ 2×)",
+     "BM_GameplayFrame/Level01/landings:100000/mixed:1", "BM_GameplayFrame/Level01/landings:0/mixed:1"},
+    {"Gameplay frame after 100,000 landings ÷ at the start, Level10 (goal ≤ 2×)",
+     "BM_GameplayFrame/Level10/landings:100000/mixed:1", "BM_GameplayFrame/Level10/landings:0/mixed:1"},
+    {"Before far objects rested: gameplay frame after 10,000 landings ÷ at the start, Level01",
+     "BM_GameplayFrameAllAwake/Level01/landings:10000/mixed:1", "BM_GameplayFrameAllAwake/Level01/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings, everything awake ÷ far objects resting, Level01",
+     "BM_GameplayFrameAllAwake/Level01/landings:10000/mixed:1", "BM_GameplayFrame/Level01/landings:10000/mixed:1"},
+    {"Before far objects rested: gameplay frame after 10,000 landings ÷ at the start, Level10",
+     "BM_GameplayFrameAllAwake/Level10/landings:10000/mixed:1", "BM_GameplayFrameAllAwake/Level10/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings, everything awake ÷ far objects resting, Level10",
+     "BM_GameplayFrameAllAwake/Level10/landings:10000/mixed:1", "BM_GameplayFrame/Level10/landings:10000/mixed:1"},
 };
 
 void PrintRow(const Row& r) {
@@ -232,7 +262,7 @@ int main(int argc, char** argv) {
     if (bench.back() == '*') {
       const std::string prefix = bench.substr(0, bench.size() - 1);
       for (const auto& name : order)
-        if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+        if (name.compare(0, prefix.size(), prefix) == 0 && !used.count(name)) names.push_back(name);
     } else if (series.count(bench)) {
       names.push_back(bench);
     }

@@ -106,17 +106,9 @@ class Forecast {
       const Object* moving = shuttle_->childTransform.Get();
       if (!moving) return {};
       if (path_.empty()) {
-        Vec3 local = moving->transform().localPosition();
-        Vec3 next = shuttle_->nextPos;
-        path_.push_back({});
-        const Vec3 start = local;
-        const float step = shuttle_->speed * static_cast<float>(kFrame);
-        for (int i = 0; i < kMaxHoldFrames + kMaxFlightSteps + kMaxDelayFrames + 2; ++i) {
-          local = MoveTowards(local, next, step);
-          if (Distance(local, next) <= PlatformMovement::kArrival)
-            next = next == shuttle_->posA ? shuttle_->posB : shuttle_->posA;
-          path_.push_back(local - start);
-        }
+        const Vec3 start = moving->transform().localPosition();
+        for (int i = 0; i <= kMaxHoldFrames + kMaxFlightSteps + kMaxDelayFrames + 2; ++i)
+          path_.push_back(shuttle_->LocalAt(now_ + i * kFrame) - start);
       }
       return path_[static_cast<size_t>(std::clamp(frames, 0, static_cast<int>(path_.size()) - 1))];
     }
@@ -300,6 +292,7 @@ class Bot {
     RigidBody2D* body = player.myBody.Get();
     const PhysicsWorld* physics = engine_.FindSystem<PhysicsWorld>();
     if (!mine || !body || !physics) return std::nullopt;
+    engine_.restGrid().CatchUp();  // resting platforms read where they belong
     const Box me = WorldBox(*mine);
     const std::vector<Object*> targets = Targets(me);
     if (targets.empty()) {

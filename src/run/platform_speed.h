@@ -22,6 +22,8 @@ class PlatformSpeed : public Component {
 
   void OnBegin() override;
   void OnFrame() override;
+  // A function of the running time, so a resting platform catches up by one frame's work.
+  void OnWake() override { OnFrame(); }
 
   template <class T>
   static void Describe(Binder<T>& b) {

@@ -41,28 +41,75 @@ TEST_F(PlatformMovementTest, TheEndsAreTakenAtTheFirstFrame) {
   EXPECT_EQ(m.nextPos, m.posB);
 }
 
-TEST_F(PlatformMovementTest, ALegTurnsBackAtTheFirstStepWithinATenthOfItsEnd) {
+TEST_F(PlatformMovementTest, ALegTurnsBackATenthShortOfItsEndAndTheNextOneATenthShortOfTheStart) {
   PlatformMovement& m = Shuttle({1, 0, 0});
   std::vector<float> xs{0};
-  for (int i = 0; i < 150; ++i) {
+  for (int i = 0; i < 140; ++i) {
     engine->Frame(kFrame);
     xs.push_back(PartX());
   }
   size_t turn = 1;
   while (turn + 1 < xs.size() && xs[turn + 1] > xs[turn]) ++turn;
   ASSERT_LT(turn + 1, xs.size());
-  EXPECT_LE(1 - xs[turn], 0.1f + 1e-5f) << "within a tenth of the end";
-  EXPECT_GT(1 - xs[turn - 1], 0.1f - 1e-5f) << "and not one step later than needed";
-  EXPECT_LT(xs[turn], 1.0f) << "it never reaches the end exactly";
-  for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(std::fabs(xs[i] - xs[i - 1]), kFrame, 1e-5) << i;
-  // Heading back, it turns again near the start.
+  EXPECT_NEAR(xs[turn], 0.9f, kFrame) << "a tenth short of the end";
+  EXPECT_LE(xs[turn], 0.9f + 1e-5f);
+  for (size_t i = 1; i < xs.size(); ++i) EXPECT_LE(std::fabs(xs[i] - xs[i - 1]), kFrame + 1e-5) << i;
+  EXPECT_NEAR(xs[1], kFrame, 1e-6) << "the first frame already moves";
   size_t back = turn + 1;
   while (back + 1 < xs.size() && xs[back + 1] < xs[back]) ++back;
-  EXPECT_LE(xs[back], 0.1f + 1e-5f);
+  ASSERT_LT(back + 1, xs.size());
+  EXPECT_NEAR(xs[back], 0.1f, kFrame);
+  EXPECT_GE(xs[back], 0.1f - 1e-5f);
   EXPECT_EQ(m.nextPos, m.posB);
 }
 
-TEST_F(PlatformMovementTest, EqualEndsGoNowhereAndSwitchEveryFrame) {
+// A part that is not walked for a while (its object switched off here) is put, by its first
+// frame back, exactly where a part walked every frame is.
+TEST_F(PlatformMovementTest, APartLeftAloneForAWhileIsExactlyWhereAPartWalkedEveryFrameIs) {
+  struct Case {
+    const char* what;
+    Vec3 end;
+    float speed;
+    int frames;
+  };
+  const Case cases[] = {{"within the first leg", {3, 0, 0}, 0.6f, 90},
+                        {"after many legs", {-1, 0, 0}, 0.6f, 36000},
+                        {"a slanted path", {1.5f, 0.7f, 0}, 1.3f, 5000},
+                        {"a short path", {0.25f, 0, 0}, 0.9f, 777}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shuttle(c.end, c.speed);
+    Object& walked = *part_;
+    Shuttle(c.end, c.speed);
+    Object& resting = *part_;
+    Frames(1);
+    resting.transform().parent()->object().SetActive(false);
+    Frames(c.frames - 1);
+    resting.transform().parent()->object().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(resting.transform().localPosition(), walked.transform().localPosition());
+    EXPECT_EQ(resting.transform().parent()->object().GetComponent<PlatformMovement>()->nextPos,
+              walked.transform().parent()->object().GetComponent<PlatformMovement>()->nextPos);
+  }
+}
+
+TEST_F(PlatformMovementTest, ChangingDestinationTurnsThePartRoundWhereItIs) {
+  PlatformMovement& m = Shuttle({2, 0, 0});
+  Frames(30);
+  const float before = PartX();
+  m.ChangeDestination();
+  EXPECT_EQ(m.nextPos, m.posA);
+  m.Move();
+  EXPECT_NEAR(PartX(), before, 1e-5) << "it does not jump";
+  Frames(12);
+  EXPECT_NEAR(PartX(), before - 12 * kFrame, 1e-4) << "it heads back";
+  m.ChangeDestination();
+  Frames(6);
+  EXPECT_NEAR(PartX(), before - 6 * kFrame, 1e-4) << "and out again";
+  EXPECT_EQ(m.nextPos, m.posB);
+}
+
+TEST_F(PlatformMovementTest, EqualEndsGoNowhere) {
   PlatformMovement& m = Shuttle({0, 0, 0});
   Frames(60);
   EXPECT_EQ(part_->transform().localPosition(), (Vec3{0, 0, 0}));

@@ -2,6 +2,7 @@
 // below at fixed moments; a component never calls them itself.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,15 @@ class Component {
   // of the frame when there is no physics. Only types that override it are told, in component
   // order (bodies, colliders, animators).
   virtual void OnTransformMoved() {}
+  // The object rests far from everything (see RestGrid): the component is left out of frames
+  // until OnWake. Platform components let go of what they hold in other systems.
+  virtual void OnRest() {}
+  // The resting object wakes, or a tool is about to read it while it rests: the component puts
+  // its object where it belongs at the current running time (and, once awake, takes back what
+  // it let go of).
+  virtual void OnWake() {}
+  // Whether the component's object must never rest (a body that moves by itself).
+  virtual bool KeepsAwake() const { return false; }
 
  private:
   friend class Object;
@@ -90,6 +100,7 @@ class Component {
   bool enabled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool wantsFrame_ = false;
   bool queuedBegin_ = false;
+  uint64_t seq_ = 0;  // creation order, which the frame list keeps
 };
 
 }  // namespace sky

@@ -242,6 +242,7 @@ Object* Engine::Instantiate(const ObjectProto& proto, Vec3 position, Transform* 
   root->transform_.local_ = parent ? position - parent->position() : position;
   ApplyFields(plan, created);
   Awaken(created);
+  if (!parent && !root->pendingDestroy_) rest_.Add(*root);
   return root;
 }
 
@@ -293,6 +294,7 @@ void Engine::FlushDestroyed() {
       }
     }
     for (Object* o : doomed) {
+      rest_.Remove(*o);
       o->life_->alive = false;
       Transform* parent = o->transform_.parent_;
       if (parent && !doomedSet.count(&parent->object())) {
@@ -401,6 +403,61 @@ void Engine::WalkMoves() {
   }
 }
 
+void Engine::Subtree(Object& root, std::vector<Object*>& out) const {
+  out.clear();
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    auto& kids = o->transform_.children_;
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
+  }
+}
+
+bool Engine::RestRoot(Object& root) {
+  if (root.dormant_ || root.persistent_ || root.pendingDestroy_ || !root.inWorld_ || root.transform_.parent_)
+    return false;
+  Subtree(root, restWalk_);
+  for (Object* o : restWalk_)
+    for (auto& c : o->components_)
+      if (c->KeepsAwake()) return false;
+  for (Object* o : restWalk_) o->dormant_ = true;
+  for (Object* o : restWalk_)
+    for (auto& c : o->components_) c->OnRest();
+  return true;
+}
+
+bool Engine::WakeRoot(Object& root) {
+  if (!root.dormant_) return false;
+  Subtree(root, restWalk_);
+  for (Object* o : restWalk_) o->dormant_ = false;
+  woken_.clear();
+  // Parents first: a part moved by its parent's catch-up takes its place before it is built.
+  for (Object* o : restWalk_)
+    for (auto& c : o->components_) {
+      c->OnWake();
+      if (c->wantsFrame_) woken_.push_back(c.get());
+    }
+  std::sort(woken_.begin(), woken_.end(), [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
+  const size_t before = frameList_.size();
+  frameList_.insert(frameList_.end(), woken_.begin(), woken_.end());
+  std::inplace_merge(frameList_.begin(), frameList_.begin() + static_cast<std::ptrdiff_t>(before), frameList_.end(),
+                     [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
+  return true;
+}
+
+void Engine::CatchUpRoot(Object& root) {
+  Subtree(root, restWalk_);
+  for (Object* o : restWalk_)
+    for (auto& c : o->components_) c->OnWake();
+}
+
+void Engine::DropRestingFromFrameList() {
+  frameList_.erase(std::remove_if(frameList_.begin(), frameList_.end(), [](const Component* c) { return c->object_->dormant_; }),
+                   frameList_.end());
+}
+
 Object& Engine::CreateObject(std::string name) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name), nextId_++));
   Object& o = *objects_.back();
@@ -412,6 +469,7 @@ void Engine::AddToObject(Object& object, std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = &object;
   c.wantsFrame_ = c.type_->wantsFrame;
+  c.seq_ = nextSeq_++;
   object.components_.push_back(std::move(component));
   if (c.wantsFrame_) frameList_.push_back(&c);
   if (c.type_->followsMoves) object.followers_.push_back(&c);

@@ -21,6 +21,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/rest_grid.h"
 #include "platform/sequence/timed_sequence.h"
 #include "platform/services/game_time.h"
 #include "platform/services/screen.h"
@@ -112,6 +113,7 @@ class Engine {
   const GameTime& time() const { return time_; }
   Screen& screen() { return screen_; }
   SequenceScheduler& sequences() { return sequences_; }
+  RestGrid& restGrid() { return rest_; }
 
   // Calls OnTransformMoved of the followers of every object moved since the last call, and of
   // their subtrees. Physics calls it before each step; once it has, frames leave moves queued
@@ -122,6 +124,15 @@ class Engine {
   friend class Object;
   friend class Transform;
   friend class Component;
+  friend class RestGrid;
+
+  // A root rests (false when it cannot) and wakes (false when it was not resting).
+  bool RestRoot(Object& root);
+  bool WakeRoot(Object& root);
+  void CatchUpRoot(Object& root);
+  void DropRestingFromFrameList();
+  // The object and everything below it, parents first.
+  void Subtree(Object& root, std::vector<Object*>& out) const;
 
   void Adopt(Object& object, std::unique_ptr<Component> component, const struct TypeInfo& type);
   // The objects of every step of the walk, in its order; roots go under `parent`.
@@ -166,6 +177,10 @@ class Engine {
   bool anyPendingDestroy_ = false;
   bool movedConsumed_ = false;
   std::vector<Object*> moveWalk_;
+  uint64_t nextSeq_ = 1;
+  RestGrid rest_{*this};
+  std::vector<Object*> restWalk_;
+  std::vector<Component*> woken_;
 };
 
 }  // namespace sky

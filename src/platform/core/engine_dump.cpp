@@ -7,7 +7,8 @@ namespace sky {
 
 using json = nlohmann::json;
 
-json EngineDump::Take(const Engine& engine, const StoredValues& prefs) {
+json EngineDump::Take(Engine& engine, const StoredValues& prefs) {
+  engine.restGrid().CatchUp();
   json d;
   d["frame"] = engine.time().frameCount();
   d["time"] = engine.time().time();

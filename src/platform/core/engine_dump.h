@@ -18,7 +18,8 @@ class EngineDump {
 
   // {"frame", "time", "scene", "prefs": {key: int|text}, "labels": {object: text},
   //  "objects": [{"name", "tag", "active", "x", "y"}]}
-  static nlohmann::json Take(const Engine& engine, const StoredValues& prefs);
+  // Resting objects are brought up to date first, so they read where they belong.
+  static nlohmann::json Take(Engine& engine, const StoredValues& prefs);
 };
 
 }  // namespace sky

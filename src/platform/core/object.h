@@ -44,6 +44,8 @@ class Object {
   // True from Engine::Destroy until the end of the frame, when the object is removed.
   bool pendingDestroy() const { return pendingDestroy_; }
   bool persistent() const { return persistent_; }
+  // Resting far from everything (see RestGrid).
+  bool dormant() const { return dormant_; }
   std::shared_ptr<const LifeToken> life() const { return life_; }
 
   template <class T>
@@ -77,6 +79,7 @@ class Object {
  private:
   friend class Engine;
   friend class Transform;
+  friend class RestGrid;
 
   Engine& engine_;
   std::string name_;
@@ -87,6 +90,9 @@ class Object {
   bool persistent_ = false;
   bool inWorld_ = false;      // instantiation finished; hooks may be delivered
   bool movedFlag_ = false;    // queued in the engine's moved list
+  bool dormant_ = false;
+  bool inGrid_ = false;       // a root filed in the rest grid, in cell restCell_
+  int restCell_ = 0;
   uint64_t lineage_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

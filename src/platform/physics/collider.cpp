@@ -75,6 +75,10 @@ void Collider::OnEnable() {
   }
 }
 
+void Collider::OnWake() {
+  Build();  // a tool's catch-up of a resting object builds nothing: it still rests
+}
+
 void Collider::OnDisable() {
   if (ownBody_) {
     ownBody_->SetEnabled(false);
@@ -98,7 +102,7 @@ Vec2 Collider::CenterOn(const RigidBody2D& body) const {
 }
 
 void Collider::Build() {
-  if (fixture_ || !object().activeInHierarchy() || object().pendingDestroy()) return;
+  if (fixture_ || !object().activeInHierarchy() || object().pendingDestroy() || object().dormant()) return;
   if (!world_) world_ = &engine().Use<PhysicsWorld>();
   Engine& e = engine();
 

@@ -52,6 +52,9 @@ class Collider : public Component {
   void OnDisable() override;
   void OnDestroy() override;
   void OnTransformMoved() override { PushFromTransform(); }
+  // A resting object's shapes leave Box2D, and come back where the object is when it wakes.
+  void OnRest() override { Release(); }
+  void OnWake() override;
 
  protected:
   template <class T>

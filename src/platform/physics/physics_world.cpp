@@ -16,6 +16,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/rigid_body_2d.h"
+#include "platform/render/camera.h"
 #include "platform/services/log.h"
 
 namespace sky {
@@ -121,6 +122,12 @@ PhysicsWorld::Settings PhysicsWorld::ReadSettings(const nlohmann::json& project,
     else
       log.Write("settings: physics.deferFarMoves must be true or false; using true");
   }
+  if (auto r = p.find("restFarObjects"); r != p.end()) {
+    if (r->is_boolean())
+      s.restFarObjects = r->get<bool>();
+    else
+      log.Write("settings: physics.restFarObjects must be true or false; using true");
+  }
   if (auto m = p.find("maxStepsPerFrame"); m != p.end()) {
     if (m->is_number_integer() && m->get<int64_t>() >= 1 && m->get<int64_t>() <= 64)
       s.maxStepsPerFrame = static_cast<int>(m->get<int64_t>());
@@ -130,7 +137,35 @@ PhysicsWorld::Settings PhysicsWorld::ReadSettings(const nlohmann::json& project,
   return s;
 }
 
+void PhysicsWorld::SetRestFarObjects(bool on) {
+  settings_.restFarObjects = on;
+  if (!on) engine_.restGrid().WakeAll();
+}
+
+void PhysicsWorld::UpdateRest(Engine& engine) {
+  if (!settings_.restFarObjects) return;
+  const Camera* camera = Camera::Main(engine);
+  if (!camera) {
+    engine.restGrid().WakeAll();
+    return;
+  }
+  const float half = camera->HalfExtents(engine.screen().width(), engine.screen().height()).x;
+  const float cx = camera->transform().position().x;
+  const float reach = half * (1 + 2 * kViewWakeShare);
+  wakeSpans_.clear();
+  wakeSpans_.push_back({cx - reach, cx + reach});
+  for (RigidBody2D* rb : movers_) {
+    if (!rb->isDynamic() || !rb->body() || !rb->body()->IsEnabled()) continue;
+    for (b2Fixture* f = rb->body()->GetFixtureList(); f; f = f->GetNext()) {
+      const b2AABB& a = f->GetAABB(0);
+      wakeSpans_.push_back({a.lowerBound.x - kBodyWakeReach, a.upperBound.x + kBodyWakeReach});
+    }
+  }
+  engine.restGrid().Update(wakeSpans_);
+}
+
 void PhysicsWorld::Simulate(Engine& engine, double dt) {
+  UpdateRest(engine);
   stepsLastFrame_ = 0;
   if (!(dt > 0) || !std::isfinite(dt)) return;
   const double step = settings_.fixedStep;
@@ -321,8 +356,16 @@ int PhysicsWorld::TakeStaticSlot() {
   if (openBuckets_.empty()) {
     b2BodyDef def;
     def.type = b2_staticBody;
-    buckets_.push_back({world_->CreateBody(&def), 0});
-    openBuckets_.push_back(static_cast<int>(buckets_.size()) - 1);
+    int slot;
+    if (!freeBuckets_.empty()) {
+      slot = freeBuckets_.back();
+      freeBuckets_.pop_back();
+      buckets_[static_cast<size_t>(slot)] = {world_->CreateBody(&def), 0};
+    } else {
+      buckets_.push_back({world_->CreateBody(&def), 0});
+      slot = static_cast<int>(buckets_.size()) - 1;
+    }
+    openBuckets_.push_back(slot);
   }
   int slot = openBuckets_.back();
   if (++buckets_[static_cast<size_t>(slot)].used == kStaticBucketSize) openBuckets_.pop_back();
@@ -330,7 +373,18 @@ int PhysicsWorld::TakeStaticSlot() {
 }
 
 void PhysicsWorld::GiveStaticSlot(int slot) {
-  if (buckets_[static_cast<size_t>(slot)].used-- == kStaticBucketSize) openBuckets_.push_back(slot);
+  StaticBucket& bucket = buckets_[static_cast<size_t>(slot)];
+  const bool wasFull = bucket.used-- == kStaticBucketSize;
+  if (bucket.used == 0) {
+    // An empty shared body is still one more for Box2D to walk each step (resting far objects
+    // empty whole buckets behind the camera): it goes, and its place is used again.
+    world_->DestroyBody(bucket.body);
+    bucket.body = nullptr;
+    if (!wasFull) openBuckets_.erase(std::remove(openBuckets_.begin(), openBuckets_.end(), slot), openBuckets_.end());
+    freeBuckets_.push_back(slot);
+    return;
+  }
+  if (wasFull) openBuckets_.push_back(slot);
 }
 
 void PhysicsWorld::CarryContact(const Touch& touch) { carried_.push_back(touch); }

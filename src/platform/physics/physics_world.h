@@ -9,7 +9,7 @@
 //
 // Settings come from the project settings, all optional:
 //   "physics": {"gravity": [0, -9.81], "fixedStep": 0.016667, "maxStepsPerFrame": 8,
-//               "deferFarMoves": true}
+//               "deferFarMoves": true, "restFarObjects": true}
 // A bad value is logged and its default used. fixedStep must lie in [0.001, 0.1] and
 // maxStepsPerFrame in [1, 64].
 //
@@ -39,6 +39,11 @@
 // of the same batch still gets the rest of that batch. Contacts that vanish because a body was
 // switched off or removed (deactivation, destruction, scene change) end without an event.
 // Sleeping is off: resting bodies keep noticing things that game code moves into them.
+//
+// Resting far objects. Before the steps of each frame the rest grid (RestGrid) is given the
+// spans that must stay awake: the main camera's view on the current screen widened by half a
+// view on each side, and kBodyWakeReach around every dynamic body. Objects made at run time beyond them rest and take
+// their shapes out of Box2D, so a long course costs a step no more than a short one.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +55,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/rest_grid.h"
 #include "platform/physics/collider.h"
 
 class b2World;
@@ -71,6 +77,9 @@ class PhysicsWorld : public EngineSystem {
     // Far moved static bodies are placed in Box2D only when it matters (step 2 below); false
     // places every one at every step, the plain way, which gives the same results.
     bool deferFarMoves = true;
+    // Objects made at run time rest while far from the camera and every dynamic body (see
+    // RestGrid); the spans are given at the start of each frame, before the steps.
+    bool restFarObjects = true;
   };
 
   explicit PhysicsWorld(Engine& engine);
@@ -79,6 +88,11 @@ class PhysicsWorld : public EngineSystem {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void Simulate(Engine& engine, double dt) override;
+  // Turns resting on or off (off wakes everything at once); for comparisons.
+  void SetRestFarObjects(bool on);
+  // The reach around a dynamic body, and the share of a view added on each side of the camera's.
+  static constexpr float kBodyWakeReach = 12;
+  static constexpr float kViewWakeShare = 0.5f;
 
   const Settings& settings() const { return settings_; }
   // Steps run by the last Simulate call, and in all.
@@ -110,6 +124,7 @@ class PhysicsWorld : public EngineSystem {
   };
 
   void Step(Engine& engine);
+  void UpdateRest(Engine& engine);
   void RebuildOrphans();
   void SwitchOffDoomed();
   void PushMoved(Engine& engine);
@@ -148,6 +163,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<std::pair<Collider*, std::shared_ptr<const LifeToken>>> orphans_;
   std::vector<StaticBucket> buckets_;
   std::vector<int> openBuckets_;
+  std::vector<int> freeBuckets_;  // emptied, their bodies gone
   std::vector<Touch> carried_;
   struct Lagging {
     BroadBox fat;  // a copy of the collider's, so the check each step reads only this list
@@ -155,6 +171,7 @@ class PhysicsWorld : public EngineSystem {
   };
   std::vector<Lagging> lagging_;
   std::vector<BroadBox> reach_;
+  std::vector<RestGrid::Span> wakeSpans_;
   std::vector<std::pair<int, RigidBody2D*>> pullOrder_;
   double accumulator_ = 0;
   int stepsLastFrame_ = 0;

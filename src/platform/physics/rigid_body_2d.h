@@ -34,6 +34,7 @@ class RigidBody2D : public Component {
   // Replaces the current velocity (before the body exists it is kept for its first step).
   void SetVelocity(Vec2 velocity);
   bool isDynamic() const { return bodyType == BodyType::kDynamic; }
+  bool KeepsAwake() const override { return bodyType != BodyType::kStatic; }
 
   // The Box2D body, once made (platform code, tests and benchmarks).
   b2Body* body() const { return body_; }
