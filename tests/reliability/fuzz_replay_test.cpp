@@ -27,6 +27,9 @@ const Target kTargets[] = {
     {"store_file", &fuzz::FeedStoreFile},
     {"content_loader", &fuzz::FeedContentFile},
     {"scenario_script", &fuzz::FeedScenarioScript},
+    {"picture", &fuzz::FeedPicture},
+    {"font", &fuzz::FeedFont},
+    {"wav", &fuzz::FeedWav},
 };
 
 class FuzzReplay : public ::testing::TestWithParam<Target> {};

@@ -1,6 +1,5 @@
 #include "platform/backend/sdl/sdl_app.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "platform/backend/sdl/sdl_texture_cache.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
+#include "platform/render/picture_file.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui_input.h"
@@ -62,7 +62,7 @@ bool SdlApp::Open(std::string& error) {
     if (!fonts.empty()) fontPath = content_.AssetPath("ttf", fonts.front());
   }
   if (fontPath.empty()) log_.Write("No UI font in the content; text will not be drawn");
-  else font_->Load(fontPath);
+  else if (!font_->Load(fontPath, error)) return false;  // a damaged font: say so and stop, not crash later
   painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);
   SetIcon();
   return true;
@@ -71,15 +71,18 @@ bool SdlApp::Open(std::string& error) {
 void SdlApp::SetIcon() {
   std::string path = content_.AssetPath("png", "char01");
   if (path.empty()) return;
-  int w = 0, h = 0, comp = 0;
-  unsigned char* px = stbi_load(path.c_str(), &w, &h, &comp, 4);
-  if (!px) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  PictureFile::Pixels px;
+  std::string error;
+  if (!PictureFile::Read(path, px, error)) {
+    log_.Write("No window icon: " + error);
+    return;
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.get(), px.width, px.height, 32, px.width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
   if (icon) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
-  stbi_image_free(px);
 }
 
 std::string SdlApp::rendererName() const {

@@ -25,7 +25,8 @@ class SdlTextureCache {
   // Null when the picture cannot be had.
   SDL_Texture* Get(std::string_view name);
 
-  // Decodes PNG bytes into an RGBA texture; fills `error` and returns null on failure.
+  // Reads a PNG file into an RGBA texture; fills `error` (naming the file) and returns null on
+  // failure.
   static SDL_Texture* FromPng(SDL_Renderer* renderer, const std::string& path, std::string& error);
 
  private:
