@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/backend/sdl/sdl_mixer.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
+#include "platform/render/picture_preloader.h"
 #include "platform/services/file_pref_store.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
@@ -76,16 +78,50 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The content is read, and the first screen's pictures decoded, on workers while the
+  // graphics driver starts: the slowest steps of a start.
   std::unique_ptr<ContentLibrary> content;
+  PicturePreloader preloaded;
+  auto reading = std::async(std::launch::async, [&options, &preloaded, folder = ContentFolder(options.contentDir)] {
+    std::unique_ptr<ContentLibrary> lib = ContentLibrary::Load(folder);
+    const SceneProto* first = options.scene.empty() ? lib->SceneAt(0) : lib->FindScene(options.scene);
+    if (first) preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
+    return lib;
+  });
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "skyhop: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  SdlAppConfig config;
+  config.fullscreen = options.fullscreen;
+  config.screenshot = options.screenshot;
+  config.frames = options.frames;
+  config.started = started;
+  config.measure = options.frameStats;
+  config.paced = !options.unpaced;
+  // The bot plans in frames of 1/60 s; unpaced frames would otherwise be mere instants.
+  config.fixedStep = options.autoplay.runs > 0 || options.unpaced;
+  config.preloaded = &preloaded;
+  SdlApp::Window window;
+  const bool windowOpen = SdlApp::OpenWindow(config, window, error);
   try {
-    content = ContentLibrary::Load(ContentFolder(options.contentDir));
+    content = reading.get();
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop: %s", e.what());
+  }
+  if (!windowOpen || !content) {
+    if (!windowOpen) std::fprintf(stderr, "skyhop: %s\n", error.c_str());
+    if (window.renderer) SDL_DestroyRenderer(window.renderer);
+    if (window.window) SDL_DestroyWindow(window.window);
+    SDL_Quit();
     return 1;
   }
   const SceneProto* start = options.scene.empty() ? content->SceneAt(0) : content->FindScene(options.scene);
   if (!start) {
     std::fprintf(stderr, "skyhop: no scene '%s' in the catalog\n", options.scene.c_str());
+    SDL_DestroyRenderer(window.renderer);
+    SDL_DestroyWindow(window.window);
+    SDL_Quit();
     return 1;
   }
 
@@ -106,23 +142,10 @@ int main(int argc, char** argv) {
   HouseAdService ads(HouseAdService::ConfigFromSettings(content->settings(), &problems));
   for (const std::string& p : problems) log.Write(p);
 
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "skyhop: cannot start SDL: %s\n", SDL_GetError());
-    return 1;
-  }
   int status = 0;
   {
-    SdlAppConfig config;
-    config.fullscreen = options.fullscreen;
-    config.screenshot = options.screenshot;
-    config.frames = options.frames;
-    config.started = started;
-    config.measure = options.frameStats;
-    config.paced = !options.unpaced;
-    // The bot plans in frames of 1/60 s; unpaced frames would otherwise be mere instants.
-    config.fixedStep = options.autoplay.runs > 0 || options.unpaced;
     SdlApp app(config, *content, log);
-    if (!app.Open(error)) {
+    if (!app.Open(error, window)) {
       std::fprintf(stderr, "skyhop: %s\n", error.c_str());
       SDL_Quit();
       return 1;

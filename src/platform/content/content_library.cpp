@@ -361,6 +361,7 @@ class ContentLibrary::Loader {
     if (index.contains("bases") && index["bases"].is_object())
       for (auto& [name, file] : index["bases"].items())
         if (file.is_string()) bases[name] = file.get<std::string>();
+    std::map<std::string, std::vector<ObjectProto>> baseObjects;  // by file
     std::set<std::string> names;
     int i = 0;
     for (auto& entry : index["scenes"]) {
@@ -395,15 +396,24 @@ class ContentLibrary::Loader {
         for (auto& nameJson : baseNames) {
           std::string base = nameJson.is_string() ? nameJson.get<std::string>() : "";
           auto b = bases.find(base);
-          json baseDoc;
           if (b == bases.end() || !SafeFileName(b->second)) {
             problems_.push_back(scene->file + ": unknown base '" + base + "'");
-          } else if (ParseFile(dir / b->second, baseDoc)) {
-            if (!baseDoc.contains("objects") || !baseDoc["objects"].is_array())
-              problems_.push_back((dir / b->second).string() + ": a base needs an \"objects\" list");
-            else
-              for (auto& o : baseDoc["objects"]) scene->objects.push_back(ParseObject(o, (dir / b->second).string(), 0));
+            continue;
           }
+          // Bases are shared by many scenes: each file is read and parsed once, then copied.
+          auto parsed = baseObjects.find(b->second);
+          if (parsed == baseObjects.end()) {
+            std::vector<ObjectProto> objects;
+            json baseDoc;
+            if (ParseFile(dir / b->second, baseDoc)) {
+              if (!baseDoc.contains("objects") || !baseDoc["objects"].is_array())
+                problems_.push_back((dir / b->second).string() + ": a base needs an \"objects\" list");
+              else
+                for (auto& o : baseDoc["objects"]) objects.push_back(ParseObject(o, (dir / b->second).string(), 0));
+            }
+            parsed = baseObjects.emplace(b->second, std::move(objects)).first;
+          }
+          scene->objects.insert(scene->objects.end(), parsed->second.begin(), parsed->second.end());
         }
       }
       if (doc.contains("objects") && doc["objects"].is_array())

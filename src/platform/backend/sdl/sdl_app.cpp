@@ -31,30 +31,42 @@ SdlApp::~SdlApp() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlApp::Open(std::string& error) {
+bool SdlApp::OpenWindow(const SdlAppConfig& config, Window& out, std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                             config_.height, flags);
-  if (!window_) {
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  out.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, flags);
+  if (!out.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
-  bool unpaced = !config_.screenshot.empty() || !config_.paced;
+  SDL_SetWindowMinimumSize(out.window, 180, 320);
+  bool unpaced = !config.screenshot.empty() || !config.paced;
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (unpaced ? 0 : SDL_RENDERER_PRESENTVSYNC);
-  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  out.renderer = SDL_CreateRenderer(out.window, -1, rflags);
+  if (!out.renderer) out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!out.renderer) {
     error = std::string("cannot create a renderer: ") + SDL_GetError();
+    SDL_DestroyWindow(out.window);
+    out.window = nullptr;
     return false;
   }
+  return true;
+}
+
+bool SdlApp::Open(std::string& error) { return Open(error, Window{}); }
+
+bool SdlApp::Open(std::string& error, Window made) {
+  if (!made.renderer && !OpenWindow(config_, made, error)) return false;
+  window_ = made.window;
+  renderer_ = made.renderer;
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   mixer_ = std::make_unique<SdlMixer>(log_);
   textures_ = std::make_unique<SdlTextureCache>(renderer_, content_, log_);
+  textures_->UsePreloaded(config_.preloaded);
   font_ = std::make_unique<SdlFont>(renderer_, log_);
   std::string fontPath = content_.AssetPath("ttf", "ui_font");
   if (fontPath.empty()) {

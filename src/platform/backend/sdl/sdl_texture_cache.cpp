@@ -2,6 +2,7 @@
 
 #include "platform/content/content_library.h"
 #include "platform/render/picture_file.h"
+#include "platform/render/picture_preloader.h"
 #include "platform/services/log.h"
 
 namespace sky {
@@ -12,10 +13,9 @@ SdlTextureCache::~SdlTextureCache() {
   }
 }
 
-SDL_Texture* SdlTextureCache::FromPng(SDL_Renderer* renderer, const std::string& path, std::string& error) {
-  PictureFile::Pixels px;
-  if (!PictureFile::Read(path, px, error)) return nullptr;
-  PictureFile::BleedEdges(px);
+namespace {
+
+SDL_Texture* Upload(SDL_Renderer* renderer, const PictureFile::Pixels& px, const std::string& path, std::string& error) {
   SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
   if (!tex) {
     error = "picture " + path + ": " + SDL_GetError();
@@ -27,6 +27,15 @@ SDL_Texture* SdlTextureCache::FromPng(SDL_Renderer* renderer, const std::string&
   return tex;
 }
 
+}  // namespace
+
+SDL_Texture* SdlTextureCache::FromPng(SDL_Renderer* renderer, const std::string& path, std::string& error) {
+  PictureFile::Pixels px;
+  if (!PictureFile::Read(path, px, error)) return nullptr;
+  PictureFile::BleedEdges(px);
+  return Upload(renderer, px, path, error);
+}
+
 SDL_Texture* SdlTextureCache::Get(std::string_view name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
@@ -36,7 +45,9 @@ SDL_Texture* SdlTextureCache::Get(std::string_view name) {
     log_.Write("Missing picture: " + std::string(name));
   } else {
     std::string error;
-    tex = FromPng(renderer_, path, error);
+    PictureFile::Pixels px;
+    if (preloaded_ && preloaded_->Take(name, px, error)) tex = px.rgba ? Upload(renderer_, px, path, error) : nullptr;
+    else tex = FromPng(renderer_, path, error);
     if (!tex) log_.Write("Cannot load picture " + std::string(name) + ": " + error);
   }
   textures_.emplace(std::string(name), tex);
