@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= debug
 BUILD_DIR = $(if $(filter release,$(PRESET)),build-release,$(if $(filter asan,$(PRESET)),build-asan,build))
 
-.PHONY: deps configure build test test-asan play sim bench clean web serve-web test-web
+.PHONY: deps configure build test test-asan play sim bench clean web serve-web test-web install package test-package
 
 deps:
 	@./scripts/install-deps
@@ -30,6 +30,22 @@ bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@./scripts/bench-report
 
+# Installs the desktop game, its content, desktop entry, icons and metainfo under PREFIX.
+PREFIX ?= /usr/local
+install:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@cmake --install build-release --prefix $(PREFIX)
+
+# The Debian package (build-package/skyhop_*.deb), built for /usr.
+package:
+	@SKYHOP_PACKAGE_DEPS=1 ./scripts/install-deps
+	@if [ ! -f build-package/build.ninja ]; then cmake --preset package -DSKYHOP_WERROR=$(if $(CI),ON,OFF) >/dev/null; fi
+	@cmake --build build-package --target skyhop skyhop_packaging_docs -j $(JOBS)
+	@cd build-package && cpack -G DEB >/dev/null && ls -1 $$PWD/skyhop_*.deb
+
+test-package: package
+	@./scripts/test-package build-package
+
 # The game as a web page (WebAssembly). WEB_PRESET=web-debug for a debug build.
 WEB_PRESET ?= web-release
 WEB_BUILD_DIR = build-$(WEB_PRESET)
@@ -49,4 +65,4 @@ test-web: web
 	@./scripts/test-web $(WEB_BUILD_DIR)/site
 
 clean:
-	rm -rf build build-release build-asan build-web-debug build-web-release
+	rm -rf build build-release build-asan build-package build-web-debug build-web-release

@@ -7,6 +7,8 @@
 // rules do, with the camera moved along so the platforms spread out as in a real run.
 #include <benchmark/benchmark.h>
 
+#include <box2d/box2d.h>
+
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/process_state.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/services/fake_clock.h"
 #include "platform/services/log.h"
@@ -91,6 +94,62 @@ BENCHMARK_CAPTURE(BM_GameplayFrame, Level01, "Level01")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level10, "Level10")
     ->ArgsProduct({{0, 100, 1000, 10000}, {1}})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+
+// A raw Box2D world copied from the engine's, body by body and fixture by fixture, with no
+// listener and no game around it: what the engine's own step could cost at best.
+std::unique_ptr<b2World> TwinOf(b2World& source) {
+  auto twin = std::make_unique<b2World>(source.GetGravity());
+  twin->SetAllowSleeping(source.GetAllowSleeping());
+  for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.angularVelocity = b->GetAngularVelocity();
+    def.linearDamping = b->GetLinearDamping();
+    def.angularDamping = b->GetAngularDamping();
+    def.gravityScale = b->GetGravityScale();
+    def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.awake = b->IsAwake();
+    def.enabled = b->IsEnabled();
+    b2Body* copy = twin->CreateBody(&def);
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();  // Box2D clones it
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.restitutionThreshold = f->GetRestitutionThreshold();
+      fd.density = f->GetDensity();
+      fd.isSensor = f->IsSensor();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+  }
+  return twin;
+}
+
+// The twin of a gameplay frame's world, stepped the way the engine steps it (one fixed step a
+// frame); the gameplay frame at the same point over this is the engine's overhead.
+void BM_GameplayTwinStep(benchmark::State& state, const char* scene) {
+  Run run(scene);
+  run.Land(static_cast<int>(state.range(0)), state.range(1) == 0);
+  sky::PhysicsWorld& physics = run.engine->Use<sky::PhysicsWorld>();
+  std::unique_ptr<b2World> twin = TwinOf(physics.world());
+  const auto step = static_cast<float>(physics.settings().fixedStep);
+  twin->Step(step, 8, 3);  // contacts made, as the engine's are
+  for (auto _ : state) twin->Step(step, 8, 3);
+  state.counters["bodies"] = static_cast<double>(twin->GetBodyCount());
+}
+BENCHMARK_CAPTURE(BM_GameplayTwinStep, Level01, "Level01")
+    ->Args({0, 1})
+    ->ArgNames({"landings", "mixed"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayTwinStep, Level10, "Level10")
+    ->Args({0, 1})
     ->ArgNames({"landings", "mixed"})
     ->Unit(benchmark::kMicrosecond);
 

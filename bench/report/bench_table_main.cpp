@@ -119,6 +119,10 @@ const Named kNamed[] = {
     {"Gameplay frame, Level10, after 100 landings", "BM_GameplayFrame/Level10/landings:100/mixed:1", true},
     {"Gameplay frame, Level10, after 1,000 landings", "BM_GameplayFrame/Level10/landings:1000/mixed:1", true},
     {"Gameplay frame, Level10, after 10,000 landings", "BM_GameplayFrame/Level10/landings:10000/mixed:1", true},
+    {"Raw Box2D step of a copy of the Level01 frame's world, at the start of a run",
+     "BM_GameplayTwinStep/Level01/landings:0/mixed:1", true},
+    {"Raw Box2D step of a copy of the Level10 frame's world, at the start of a run",
+     "BM_GameplayTwinStep/Level10/landings:0/mixed:1", true},
     {"Physics step, 100 platforms, our engine", "BM_PhysicsStep/100", true},
     {"Physics step, 100 platforms, raw Box2D, same bodies", "BM_PhysicsStepRawBox2D/100", true},
     {"Physics step, 1,000 platforms, our engine", "BM_PhysicsStep/1000", true},
@@ -160,6 +164,14 @@ struct Ratio {
 const Ratio kRatios[] = {
     {"Physics step, 1,000 platforms: engine ÷ raw Box2D", "BM_PhysicsStep/1000", "BM_PhysicsStepRawBox2D/1000"},
     {"Physics step, 10,000 platforms: engine ÷ raw Box2D", "BM_PhysicsStep/10000", "BM_PhysicsStepRawBox2D/10000"},
+    {"Gameplay frame at the start of a run ÷ the raw Box2D step of its copy, Level01 (goal ≤ 1.2×)",
+     "BM_GameplayFrame/Level01/landings:0/mixed:1", "BM_GameplayTwinStep/Level01/landings:0/mixed:1"},
+    {"Gameplay frame at the start of a run ÷ the raw Box2D step of its copy, Level10 (goal ≤ 1.2×)",
+     "BM_GameplayFrame/Level10/landings:0/mixed:1", "BM_GameplayTwinStep/Level10/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level01 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level01/landings:10000/mixed:1", "BM_GameplayFrame/Level01/landings:0/mixed:1"},
+    {"Gameplay frame after 10,000 landings ÷ at the start, Level10 (goal ≤ 1.5×)",
+     "BM_GameplayFrame/Level10/landings:10000/mixed:1", "BM_GameplayFrame/Level10/landings:0/mixed:1"},
 };
 
 void PrintRow(const Row& r) {

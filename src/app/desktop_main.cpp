@@ -17,11 +17,11 @@
 
 #include "app/desktop_autoplay_host.h"
 #include "app/desktop_options.h"
-#include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/sdl_app.h"
 #include "platform/backend/sdl/sdl_mixer.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_boot.h"
 #include "platform/render/picture_preloader.h"
 #include "platform/services/file_pref_store.h"
 #include "platform/services/house_ad_service.h"
@@ -32,16 +32,21 @@
 
 namespace {
 
-// The content folder: the one asked for, else the source tree's, else one beside the program.
+// The content folder: the one asked for, else an installed copy's (../share/skyhop beside the
+// program), else the source tree's, else one beside the program.
 std::string ContentFolder(const std::string& asked) {
   if (!asked.empty()) return asked;
   std::error_code ec;
-  if (std::filesystem::is_directory(SKYHOP_CONTENT_DIR, ec)) return SKYHOP_CONTENT_DIR;
-  if (char* base = SDL_GetBasePath()) {
-    std::string beside = std::string(base) + "content";
-    SDL_free(base);
-    if (std::filesystem::is_directory(beside, ec)) return beside;
+  std::string base;
+  if (char* b = SDL_GetBasePath()) {
+    base = b;
+    SDL_free(b);
   }
+  const std::string installed = base + "../share/skyhop";
+  if (!base.empty() && std::filesystem::is_directory(installed, ec)) return installed;
+  if (std::filesystem::is_directory(SKYHOP_CONTENT_DIR, ec)) return SKYHOP_CONTENT_DIR;
+  const std::string beside = base + "content";
+  if (!base.empty() && std::filesystem::is_directory(beside, ec)) return beside;
   return SKYHOP_CONTENT_DIR;
 }
 
@@ -61,6 +66,35 @@ void PrintFrameStats(const sky::SdlApp& app) {
   std::cout << j.dump() << '\n' << std::flush;
 }
 
+// Where progress is kept: the file asked for, else the user's data folder, else nowhere lasting.
+// The store makes its folder (private to the user) when it first saves.
+std::unique_ptr<sky::PrefStore> OpenStore(const std::string& asked, sky::Log& log) {
+  const std::string path = asked.empty() ? sky::FilePrefStore::DefaultPath() : asked;
+  if (!path.empty()) return std::make_unique<sky::FilePrefStore>(path, log);
+  log.Problem("No home folder: progress is kept for this session only");
+  return std::make_unique<sky::MemoryPrefStore>();
+}
+
+sky::SdlAppConfig WindowConfig(const sky::DesktopOptions& options, std::chrono::steady_clock::time_point started) {
+  sky::SdlAppConfig config;
+  config.fullscreen = options.fullscreen;
+  config.width = options.width;
+  config.height = options.height;
+  config.screenshot = options.screenshot;
+  config.frames = options.frames;
+  config.started = started;
+  config.measure = options.frameStats;
+  config.paced = !options.unpaced;
+  // The bot plans in frames of 1/60 s; unpaced frames would otherwise be mere instants.
+  config.fixedStep = options.autoplay.runs > 0 || options.unpaced;
+  return config;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "skyhop: %s\n", message.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +107,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "skyhop: %s\n%s", error.c_str(), DesktopUsage());
     return 2;
   }
-  if (options.help) {
-    std::fputs(DesktopUsage(), stdout);
-    return 0;
-  }
+  if (options.help) return std::fputs(DesktopUsage(), stdout), 0;
 
+  Log log;
+  log.SetVerbose(options.verbose);  // a player's terminal hears of real problems only
   // The content is read, and the first screen's pictures decoded, on workers while the
   // graphics driver starts: the slowest steps of a start.
   std::unique_ptr<ContentLibrary> content;
@@ -88,88 +121,50 @@ int main(int argc, char** argv) {
     if (first) preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
     return lib;
   });
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "skyhop: cannot start SDL: %s\n", SDL_GetError());
-    return 1;
-  }
-  SdlAppConfig config;
-  config.fullscreen = options.fullscreen;
-  config.screenshot = options.screenshot;
-  config.frames = options.frames;
-  config.started = started;
-  config.measure = options.frameStats;
-  config.paced = !options.unpaced;
-  // The bot plans in frames of 1/60 s; unpaced frames would otherwise be mere instants.
-  config.fixedStep = options.autoplay.runs > 0 || options.unpaced;
+  SdlAppConfig config = WindowConfig(options, started);
   config.preloaded = &preloaded;
   SdlApp::Window window;
-  const bool windowOpen = SdlApp::OpenWindow(config, window, error);
+  const bool sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!sdl) error = std::string("cannot start SDL: ") + SDL_GetError();
+  const bool windowOpen = sdl && SdlApp::OpenWindow(config, window, error);
   try {
     content = reading.get();
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop: %s", e.what());
   }
   if (!windowOpen || !content) {
-    if (!windowOpen) std::fprintf(stderr, "skyhop: %s\n", error.c_str());
+    if (!windowOpen) Fail(error);
     if (window.renderer) SDL_DestroyRenderer(window.renderer);
     if (window.window) SDL_DestroyWindow(window.window);
-    SDL_Quit();
+    if (sdl) SDL_Quit();
     return 1;
   }
-  const SceneProto* start = options.scene.empty() ? content->SceneAt(0) : content->FindScene(options.scene);
-  if (!start) {
-    std::fprintf(stderr, "skyhop: no scene '%s' in the catalog\n", options.scene.c_str());
-    SDL_DestroyRenderer(window.renderer);
-    SDL_DestroyWindow(window.window);
-    SDL_Quit();
-    return 1;
-  }
-
-  Log log;
-  std::unique_ptr<PrefStore> prefs;
-  std::string prefsPath = options.prefsFile.empty() ? FilePrefStore::DefaultPath() : options.prefsFile;
-  if (prefsPath.empty()) {
-    log.Write("No home folder: progress is kept for this session only");
-    prefs = std::make_unique<MemoryPrefStore>();
-  } else {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(prefsPath).parent_path(), ec);
-    prefs = std::make_unique<FilePrefStore>(prefsPath, log);
-  }
+  std::unique_ptr<PrefStore> prefs = OpenStore(options.prefsFile, log);
   SystemClock clock;
   Random random(options.seed ? *options.seed : static_cast<uint64_t>(clock.NowTicks()));
-  std::vector<std::string> problems;
-  HouseAdService ads(HouseAdService::ConfigFromSettings(content->settings(), &problems));
-  for (const std::string& p : problems) log.Write(p);
+  HouseAdService ads;
 
-  int status = 0;
+  int status = 1;
   {
     SdlApp app(config, *content, log);
-    if (!app.Open(error, window)) {
-      std::fprintf(stderr, "skyhop: %s\n", error.c_str());
-      SDL_Quit();
-      return 1;
+    BootConfig boot;
+    boot.services = {content.get(), prefs.get(), &clock, &ads, &log, &random};
+    boot.houseAds = &ads;
+    boot.mixer = &app.mixer();
+    boot.startScene = options.scene;
+    std::unique_ptr<Engine> engine;
+    if (!app.Open(error, window) || !(engine = EngineBoot::Start(boot, error))) {
+      Fail(error);
+    } else if (options.autoplay.runs > 0) {
+      DesktopAutoplayHost host(app, *engine, log, ads, options.input);
+      PlayAutoplayRuns(host, options.autoplay.settings, options.autoplay.runs, options.seed.value_or(1), std::cout);
+      status = 0;
+    } else {
+      status = app.Run(*engine, &ads);
     }
-    EngineServices services;
-    services.content = content.get();
-    services.prefs = prefs.get();
-    services.clock = &clock;
-    services.ads = &ads;
-    services.log = &log;
-    services.random = &random;
-    {
-      Engine engine(services);
-      engine.Use<AudioSystem>().SetMixer(&app.mixer());
-      engine.LoadSceneNow(start->name);
-      if (options.autoplay.runs > 0) {
-        log.SetCapture(true);
-        DesktopAutoplayHost host(app, engine, log, ads, options.input);
-        PlayAutoplayRuns(host, options.autoplay.settings, options.autoplay.runs, options.seed.value_or(1), std::cout);
-      } else {
-        status = app.Run(engine, &ads);
-      }
-    }
-    if (options.frameStats) PrintFrameStats(app);
+    const bool ran = engine != nullptr;
+    engine.reset();
+    if (options.frameStats && ran) PrintFrameStats(app);
     prefs->Flush();
   }
   SDL_Quit();

@@ -7,6 +7,23 @@
 
 namespace sky {
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size() || text.size() > 11) return false;
+  int parsed[2] = {0, 0};
+  const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+  for (int i = 0; i < 2; ++i) {
+    for (char c : parts[i]) {
+      if (c < '0' || c > '9') return false;
+      parsed[i] = parsed[i] * 10 + (c - '0');
+    }
+    if (parsed[i] < 64 || parsed[i] > 8192) return false;
+  }
+  width = parsed[0];
+  height = parsed[1];
+  return true;
+}
+
 const char* DesktopUsage() {
   static const std::string usage =
       std::string("usage: skyhop [options]\n"
@@ -15,6 +32,7 @@ const char* DesktopUsage() {
                   "  --seed N            seed the random numbers (default: from the clock)\n"
                   "  --fullscreen        start full screen (F11 toggles)\n"
                   "  --windowed          start in a window (the default)\n"
+                  "  --size WxH          window size in points (default 450x800); screenshots keep it\n"
                   "  --scene NAME        start in scene NAME instead of the first one\n"
                   "  --screenshot FILE   run --frames N frames (default 1), save the window as PNG, quit\n"
                   "  --frames N\n") +
@@ -22,6 +40,7 @@ const char* DesktopUsage() {
       "  --input HOW         how the bot presses: touch (default), mouse or keys\n"
       "  --unpaced           draw frames as fast as possible (each still 1/60 s of game)\n"
       "  --frame-stats       on quitting, print frame times as one JSON line\n"
+      "  --verbose           print the game's debug log, not only its problems\n"
       "  --help\n";
   return usage.c_str();
 }
@@ -40,12 +59,18 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       out.unpaced = true;
     } else if (r.Is("--frame-stats")) {
       out.frameStats = true;
+    } else if (r.Is("--verbose")) {
+      out.verbose = true;
     } else if (r.Is("--content")) {
       ok = r.Text(out.contentDir);
     } else if (r.Is("--prefs")) {
       ok = r.Text(out.prefsFile);
     } else if (r.Is("--scene")) {
       ok = r.Text(out.scene);
+    } else if (r.Is("--size")) {
+      std::string size;
+      ok = r.Text(size) && (ParseWindowSize(size, out.width, out.height) ||
+                            r.Fail("--size wants WIDTHxHEIGHT, each 64 to 8192, not \"" + size + "\""));
     } else if (r.Is("--screenshot")) {
       ok = r.Text(out.screenshot);
     } else if (r.Is("--seed")) {
@@ -62,6 +87,7 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       ok = r.FailUnknown();
     }
   }
+  if (ok) ok = CheckAutoplayOptions(r, out.autoplay);
   if (ok && out.autoplay.runs > 0 && !out.screenshot.empty())
     ok = r.Fail("--autoplay and --screenshot do not go together");
   error = r.error();

@@ -3,25 +3,26 @@
 // frame per animation frame of the browser.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
 #include "platform/backend/sdl/sdl_app.h"
 #include "platform/backend/sdl/sdl_mixer.h"
 #include "platform/backend/web/web_dump.h"
 #include "platform/backend/web/web_log_tail.h"
 #include "platform/backend/web/web_page.h"
+#include "platform/backend/web/web_pref_store.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_boot.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/system_clock.h"
-#include "platform/services/web_pref_store.h"
 
 namespace {
 
@@ -69,6 +70,15 @@ void Frame(void*) {
   }
 }
 
+// A cancelled touch (a notification, an app switch) must not count as a lift, or a held
+// charge would jump when the player comes back.
+EM_BOOL TouchCancelled(int, const EmscriptenTouchEvent* event, void*) {
+  if (!game || !game->app || !game->engine) return EM_FALSE;
+  for (int i = 0; i < event->numTouches; ++i)
+    if (event->touches[i].isChanged) game->app->CancelFinger(event->touches[i].identifier, *game->engine);
+  return EM_FALSE;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "skyhop: %s\n", message.c_str());
   sky::WebPage::ShowFatal(message);
@@ -101,15 +111,11 @@ int main() {
   } catch (const ContentError& e) {
     return Fail(std::string("The game's content did not load:\n") + e.what());
   }
-  const SceneProto* start = game->content->SceneAt(0);
-  if (!start) return Fail("The game's content has no scenes.");
 
   game->prefs = std::make_unique<WebPrefStore>(game->log);
   WebPrefStore::RequestPersistence();
   game->random = std::make_unique<Random>(static_cast<uint64_t>(game->clock.NowTicks()));
-  std::vector<std::string> problems;
-  game->ads = std::make_unique<HouseAdService>(HouseAdService::ConfigFromSettings(game->content->settings(), &problems));
-  for (const std::string& p : problems) game->log.Write(p);
+  game->ads = std::make_unique<HouseAdService>();
 
   // Touches arrive as finger events; made-up mouse clicks from them would be second presses.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -119,16 +125,15 @@ int main() {
   std::string error;
   if (!game->app->Open(error)) return Fail(error);
 
-  EngineServices services;
-  services.content = game->content.get();
-  services.prefs = game->prefs.get();
-  services.clock = &game->clock;
-  services.ads = game->ads.get();
-  services.log = &game->log;
-  services.random = game->random.get();
-  game->engine = std::make_unique<Engine>(services);
-  game->engine->Use<AudioSystem>().SetMixer(&game->app->mixer());
-  game->engine->LoadSceneNow(start->name);
+  BootConfig boot;
+  boot.services = {game->content.get(), game->prefs.get(), &game->clock, game->ads.get(), &game->log,
+                   game->random.get()};
+  boot.houseAds = game->ads.get();
+  boot.mixer = &game->app->mixer();
+  game->engine = EngineBoot::Start(boot, error);
+  if (!game->engine) return Fail("The game's content is incomplete: " + error + ".");
+  // Seen on the window before SDL's own handler on the canvas turns it into a lift.
+  emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, &TouchCancelled);
 
   // 0 frames a second: the browser's animation frames set the pace.
   emscripten_set_main_loop_arg(&Frame, nullptr, 0, false);

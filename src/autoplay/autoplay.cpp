@@ -22,6 +22,7 @@
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
 #include "progress/score_manager.h"
+#include "run/coin.h"
 #include "run/death_controller.h"
 #include "run/platform_movement.h"
 #include "run/platform_speed.h"
@@ -175,19 +176,15 @@ class Bot {
   Outcome Step() {
     NoteChaser();
     const int scoreBefore = Score();
-    const size_t logBefore = host_.log().captured().size();
+    const int pickupsBefore = coin::pickups;
     if (!host_.Frame()) {
       end_ = "quit";
       return Outcome::kEnded;
     }
     ++frames_;
-    // A scoring landing that picked up a coin says so in the log; achievement payouts, which
-    // also raise the balance, do not count as coins collected on the course.
-    if (Score() > scoreBefore) {
-      const auto& lines = host_.log().captured();
-      const auto from = lines.begin() + static_cast<std::ptrdiff_t>(logBefore);
-      if (std::find(from, lines.end(), "coin picked up") != lines.end()) ++coinLandings_;
-    }
+    // A scoring landing that picked up a coin; achievement payouts, which also raise the
+    // balance, are no coins collected on the course.
+    if (Score() > scoreBefore && coin::pickups != pickupsBefore) ++coinLandings_;
     if (frames_ % 600 == 0) host_.log().TakeCaptured();
     if (!PlayerJumpScript::instance.Live()) {
       end_ = chaserClose_ ? "chaser" : "dead";
@@ -365,15 +362,12 @@ class Bot {
     std::fprintf(stderr, "autoplay f%llu %s\n", static_cast<unsigned long long>(frames_), line.c_str());
   }
 
-  // The velocity a release after `hold` charging frames gives, step for step as the script charges.
+  // The velocity a release after `hold` charging frames gives, charged as the script charges.
   static Vec2 Launch(const PlayerJumpScript& p, int hold) {
-    float fx = p.forceX, fy = p.forceY;
-    const float dt = static_cast<float>(kFrame);
-    for (int i = 0; i < hold; ++i) {
-      fx = std::clamp(fx + p.tresholdX * dt, PlayerJumpScript::kMinForceX, PlayerJumpScript::kMaxForceX);
-      fy = std::clamp(fy + p.tresholdY * dt, PlayerJumpScript::kMinForceY, PlayerJumpScript::kMaxForceY);
-    }
-    return {fx, fy};
+    Vec2 force{p.forceX, p.forceY};
+    for (int i = 0; i < hold; ++i)
+      force = PlayerJumpScript::ChargeStep(force, {p.tresholdX, p.tresholdY}, static_cast<float>(kFrame));
+    return force;
   }
 
   // The flight as the physics integrates it (velocity first, then position, once per frame).

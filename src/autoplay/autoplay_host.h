@@ -13,7 +13,7 @@ class AutoplayHost {
  public:
   virtual ~AutoplayHost() = default;
   virtual Engine& engine() = 0;
-  // The game's log, capturing: a coin landing is told by its log line.
+  // The game's log: the bot empties what it captures, so long sessions stay small.
   virtual Log& log() = 0;
   // Runs one frame of 1/60 s. False once the program is closing.
   virtual bool Frame() = 0;

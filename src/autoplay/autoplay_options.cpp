@@ -14,7 +14,13 @@ bool TakeAutoplayOption(ArgReader& r, AutoplayOptions& out, bool& ok) {
   else if (r.Is("--level")) ok = r.Number(out.settings.level, 1, 10);
   else if (r.Is("--skill")) ok = r.Decimal(out.settings.skill, 0.0, 1.0);
   else return false;
+  if (out.botOnly.empty() && !r.Is("--autoplay")) out.botOnly = r.option();
   return true;
+}
+
+bool CheckAutoplayOptions(ArgReader& r, const AutoplayOptions& options) {
+  if (options.runs > 0 || options.botOnly.empty()) return true;
+  return r.Fail(options.botOnly + " only goes with --autoplay");
 }
 
 }  // namespace sky

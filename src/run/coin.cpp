@@ -22,6 +22,7 @@ void coin::OnOverlapBegin(Collider& other) {
   // Removal waits for the end of the frame and the sound is left to ring out after it.
   if (AudioSource* source = Fan.Get()) source->Play();
   engine().log().Write("coin picked up");
+  pickups = pickups + 1;
 }
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 
 #include "platform/content/binder.h"
 #include "platform/core/component.h"
+#include "platform/core/process_state.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -11,6 +12,10 @@ class AudioSource;
 
 class coin : public Component {
  public:
+  // Pickups on the course since start-up, whether of a coin or of a coin platform landed on
+  // (achievement payouts do not count): what the autoplay bot reports.
+  static inline ClassValue<int> pickups{0};
+
   Ref<AudioSource> Fan;
 
   void OnCreate() override;

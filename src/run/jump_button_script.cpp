@@ -11,14 +11,13 @@ const Registration<JumpButtonScript> kRegistration("JumpButtonScript");
 
 void JumpButtonScript::OnPointerDown(PointerEvent&) {
   if (PlayerJumpScript::disableJumpButton || !PlayerJumpScript::instance.Live()) return;
-  PlayerJumpScript& player = *PlayerJumpScript::instance.Get();
-  player.setPower = true;
-  player.StartSequence(player.activateJumpButton(), "activateJumpButton");
+  PlayerJumpScript::instance->SetPower(true);
 }
 
-void JumpButtonScript::OnPointerUp(PointerEvent&) {
+void JumpButtonScript::OnPointerUp(PointerEvent& event) {
   if (PlayerJumpScript::disableJumpButton || !PlayerJumpScript::instance.Live()) return;
-  PlayerJumpScript::instance->SetPower(false);
+  if (event.cancelled) PlayerJumpScript::instance->CancelCharge();
+  else PlayerJumpScript::instance->SetPower(false);
 }
 
 }  // namespace sky

@@ -1,5 +1,6 @@
 // JumpButtonScript: the on-screen jump button. It turns presses and releases into charging and
-// jumping on the live player, and ignores them while the button is disabled.
+// jumping on the live player, and ignores them while the button is disabled. A cancelled press
+// (focus lost, touch called off) drops the charge without a jump.
 #pragma once
 
 #include "platform/content/binder.h"

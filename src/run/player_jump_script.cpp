@@ -1,5 +1,6 @@
 #include "run/player_jump_script.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/anim/animator.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "progress/game_over_manager.h"
 #include "progress/score_manager.h"
+#include "run/coin.h"
 #include "run/game_manager.h"
 
 namespace sky {
@@ -64,15 +66,17 @@ void PlayerJumpScript::Initialize() {
   }
 }
 
+Vec2 PlayerJumpScript::ChargeStep(Vec2 force, Vec2 rate, float dt) {
+  return {std::clamp(force.x + rate.x * dt, kMinForceX, kMaxForceX),
+          std::clamp(force.y + rate.y * dt, kMinForceY, kMaxForceY)};
+}
+
 void PlayerJumpScript::SetPower() {
   if (!setPower) return;
   const float dt = engine().time().dt();
-  forceX += tresholdX * dt;
-  forceY += tresholdY * dt;
-  if (forceX > kMaxForceX) forceX = kMaxForceX;
-  if (forceY > kMaxForceY) forceY = kMaxForceY;
-  if (forceX < kMinForceX) forceX = kMinForceX;
-  if (forceY < kMinForceY) forceY = kMinForceY;
+  const Vec2 force = ChargeStep({forceX, forceY}, {tresholdX, tresholdY}, dt);
+  forceX = force.x;
+  forceY = force.y;
   powerBarValue += powerBarTreshold * dt;
   if (Slider* s = powerBar.Get()) s->SetValue(powerBarValue);
 }
@@ -81,6 +85,14 @@ void PlayerJumpScript::SetPower(bool power) {
   setPower = power;
   if (!power) Jump();
   StartReenable();
+}
+
+void PlayerJumpScript::CancelCharge() {
+  setPower = false;
+  forceX = 0;
+  forceY = 0;
+  powerBarValue = 0;
+  if (Slider* s = powerBar.Get()) s->SetValue(0);
 }
 
 void PlayerJumpScript::Jump() {
@@ -131,6 +143,7 @@ void PlayerJumpScript::OnOverlapBegin(Collider& other) {
       const float x = hit.transform().position().x;
       engine().Destroy(hit);
       engine().log().Write("coin picked up");
+      coin::pickups = coin::pickups + 1;
       if (GameManager::instance.Live()) GameManager::instance->CreateNewPlatformAndLerp(x);
       if (ScoreManager::instance.Live()) {
         ScoreManager::instance->IncrementScore();

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_clip_ref.h"
 #include "platform/content/binder.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
 
@@ -30,6 +31,10 @@ class PlayerJumpScript : public Component {
   static constexpr float kMinForceX = 3.0f;
   static constexpr float kMinForceY = 4.0f;
   static constexpr float kReenableSeconds = 2.0f;
+
+  // The charged velocity after one charging step of `dt` seconds at `rate` per second. The
+  // game charges with it and the autoplay bot plans with it, so the two cannot drift apart.
+  static Vec2 ChargeStep(Vec2 force, Vec2 rate, float dt);
 
   Ref<RigidBody2D> myBody;
   Ref<Animator> anim;
@@ -55,6 +60,8 @@ class PlayerJumpScript : public Component {
   void SetPower();
   // The button went up (false) or down: records it, jumps on release, and starts a re-enable timer.
   void SetPower(bool power);
+  // The press was called off (focus lost, touch cancelled): the charge goes, with no jump.
+  void CancelCharge();
   void Jump();
   void PlaySound(int clip);
   // Waits two seconds, then lets the button work again.

@@ -102,7 +102,7 @@ void ScenarioRunner::RunLine(const std::string& raw, int number) {
     if (!info) fail("unknown component type '" + type + "'");
     Component* target = nullptr;
     for (auto& o : engine.objects()) {
-      if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
+      if (!Engine::Findable(*o)) continue;
       for (auto& c : o->components())
         if (&c->type() == info) {
           target = c.get();

@@ -1,6 +1,8 @@
 #include "sim/sim_options.h"
 
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "platform/services/arg_reader.h"
 
@@ -23,6 +25,9 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
       out.options.echoLog = true;
     } else if (r.Is("--script")) {
       ok = r.Text(out.script);
+      std::error_code ec;
+      if (ok && std::filesystem::is_directory(out.script, ec))
+        ok = r.Fail("--script needs a script file, and " + out.script + " is a folder");
     } else if (r.Is("--prefs")) {
       ok = r.Text(out.options.prefsFile);
     } else if (r.Is("--content")) {
@@ -39,6 +44,7 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
       ok = r.FailUnknown();
     }
   }
+  if (ok) ok = CheckAutoplayOptions(r, out.autoplay);
   error = r.error();
   return ok;
 }

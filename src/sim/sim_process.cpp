@@ -1,11 +1,10 @@
 #include "sim/sim_process.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
-#include "platform/audio/audio_system.h"
 #include "platform/backend/headless/recording_mixer.h"
+#include "platform/core/engine_boot.h"
 #include "platform/core/engine_dump.h"
 #include "platform/core/process_state.h"
 #include "platform/services/clock.h"
@@ -23,10 +22,7 @@ SimProcess::SimProcess(SimOptions options)
       random_(options_.seed) {
   content_ = ContentLibrary::Load(options_.contentDir);
   log_.SetCapture(true);
-  if (options_.echoLog)
-    log_.SetSink([](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); });
-  else
-    log_.SetSink({});
+  if (!options_.echoLog) log_.SetSink({});
   if (options_.prefsFile.empty()) memoryStore_ = std::make_unique<MemoryPrefStore>();
   OpenStore();
   Boot();
@@ -51,20 +47,14 @@ void SimProcess::OpenStore() {
 void SimProcess::Boot() {
   ProcessState::ResetAll();
   random_.Seed(options_.seed);
-  EngineServices s;
-  s.content = content_.get();
-  s.prefs = prefs_;
-  s.clock = &clock_;
-  s.ads = &ads_;
-  s.log = &log_;
-  s.random = &random_;
-  engine_ = std::make_unique<Engine>(s);
   mixer_ = std::make_unique<RecordingMixer>();
-  engine_->Use<AudioSystem>().SetMixer(mixer_.get());
-  const SceneProto* start =
-      options_.startScene.empty() ? content_->SceneAt(0) : content_->FindScene(options_.startScene);
-  if (!start) throw ContentError({"no start scene '" + options_.startScene + "' in the catalog"});
-  engine_->LoadSceneNow(start->name);
+  BootConfig boot;
+  boot.services = {content_.get(), prefs_, &clock_, &ads_, &log_, &random_};
+  boot.mixer = mixer_.get();
+  boot.startScene = options_.startScene;
+  std::string error;
+  engine_ = EngineBoot::Start(boot, error);
+  if (!engine_) throw ContentError({error});
 }
 
 void SimProcess::Frame(double dt) {

@@ -8,6 +8,7 @@
 #include "adverts/show_rewarded_video.h"
 #include "frontend/purchase_manager.h"
 #include "platform/core/object.h"
+#include "platform/services/house_ad_service.h"
 #include "platform/services/test_ad_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -259,6 +260,51 @@ TEST_F(AdvertsTest, SceneRewardIsPaidEvenWhenTheVideoEndsAfterTheSceneIsGone) {
   ASSERT_TRUE(service.Finish(AdResult::kFinished));
   EXPECT_EQ(prefs.ReadInt("Coins"), 12);
   EXPECT_FALSE(prefs.HasUnflushedWrites());
+}
+
+// The shipped house card: a video watched to its end pays and is saved while its card still
+// shows "Collect"; leaving or closing the card afterwards changes nothing.
+class HouseRewardTest : public AdvertsTest {
+ protected:
+  void SetUp() override { ads = &house; }
+  void Play(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
+      house.Update(1.0 / 60);
+      Frames(1);
+    }
+  }
+  HouseAdService house;
+};
+
+TEST_F(HouseRewardTest, AWatchedVideoPaysBeforeItsCardIsClosed) {
+  struct Case {
+    const char* name;
+    double watched;    // seconds of the video seen
+    int32_t coins;     // stored and flushed before the card goes
+  };
+  for (const Case& c : {Case{"seen to the end", 5.1, 25}, Case{"cut short", 4.5, 20}}) {
+    SCOPED_TRACE(c.name);
+    prefs.WriteInt("Coins", 20);
+    prefs.Flush();
+    house = HouseAdService();
+    Start();
+    Play(2);  // the placement loads
+    PlayLevel(false);
+    EndRun();
+    ASSERT_TRUE(rewardButton()->GetComponent<Button>()->Click());
+    ASSERT_TRUE(house.showing());
+    Play(c.watched);
+    ASSERT_TRUE(house.showing()) << "the card waits for the player";
+    prefs.DiscardUnflushed();  // the page reloaded or the browser died here
+    EXPECT_EQ(prefs.ReadInt("Coins"), c.coins);
+    if (c.watched >= 5)
+      house.Close();
+    else
+      house.Skip();
+    Play(1);
+    EXPECT_FALSE(house.showing());
+    EXPECT_EQ(prefs.ReadInt("Coins"), c.coins) << "closing pays nothing more";
+  }
 }
 
 TEST_F(AdvertsTest, PayoutGoesIntoTheStoredBalanceAndDoesNotWrapAround) {

@@ -41,7 +41,7 @@ struct MenuScene {
 const std::vector<MenuScene> kMenus{
     {"MainMenu",
      "",
-     {"Play Button", "Quick Play Button", "Map Button", "Characters Button", "Backgrounds Button",
+     {"Play Button", "Free Play Button", "Map Button", "Characters Button", "Backgrounds Button",
       "Achievements Button", "Settings Button", "Chest Button", "Chest Timer", "Music Panel", "Music On Button",
       "Music Off Button", "Disclaimer Panel", "Disclaimer Text"}},
     {"Menu", "MainMenuController.BackToMain", {"Back Button", "Main Menu Button", "Level Map Button"}},
@@ -117,7 +117,7 @@ TEST_F(MenuScenesTest, ControlsAreBigTextIsReadableAndNoCheatIsBound) {
 TEST_F(MenuScenesTest, MainMenuButtonsGoWhereTheySay) {
   const std::vector<std::pair<const char*, const char*>> cases{
       {"Play Button", "Level01"},
-      {"Quick Play Button", "Gameplay"},
+      {"Free Play Button", "Gameplay"},
       {"Map Button", "MapMenu"},
       {"Characters Button", "SelectCharacter"},
       {"Backgrounds Button", "Backgrounds"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,18 @@ TEST_F(HudContentTest, AFreshRunShowsTheGoalAndZeroes) {
             std::to_string(ScoreManager::instance->goalToUnlock));
   EXPECT_EQ(AnyObject("Score Text")->GetComponent<Text>()->text, "0");
   EXPECT_FALSE(AnyObject("Done_Icon")->GetComponent<Image>()->enabled);
+}
+
+TEST_F(HudContentTest, FreePlayNeverUnlocksALevelBelowThatLevelsOwnGoal) {
+  // Free play scores for the current level, so its goal must be at least every level's goal.
+  int32_t highest = 0;
+  for (const char* scene : kGameplayScenes) {
+    if (std::string(scene) == "Gameplay") continue;
+    StartLevel(scene, 1);
+    highest = std::max(highest, ScoreManager::instance->goalToUnlock);
+  }
+  StartLevel("Gameplay", 9);
+  EXPECT_GE(ScoreManager::instance->goalToUnlock, highest);
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ const QueuedInput kQueued[] = {
     {"Press", [](UiInput& in, Object& b) { in.PressObject(b); }},
     {"Release", [](UiInput& in, Object& b) { in.ReleaseObject(b); }},
     {"Click", [](UiInput& in, Object& b) { in.Click(b); }},
-    {"PressThenReleaseAll", [](UiInput& in, Object& b) {
+    {"PressThenCancelAll", [](UiInput& in, Object& b) {
        in.PressObject(b);
-       in.ReleaseAll();
+       in.CancelAll();
      }},
     {"SpaceKey", [](UiInput& in, Object&) {
        in.KeyDown(Key::kSpace);
@@ -97,7 +97,7 @@ TEST_F(StaleEvent, InputDeliveredInTheFrameThatLoadsTheNextScene) {
     ASSERT_TRUE(engine->LoadScene("MainMenu"));  // carried out at the end of the next frame
     q.queue(input(), JumpButton());              // delivered at its start, to a doomed button
     Frames(1);
-    input().ReleaseAll();
+    input().CancelAll();
     Frames(2);
     ExpectNothingHeld(q.mayNavigate ? "" : "MainMenu");
   }
@@ -110,7 +110,7 @@ TEST_F(StaleEvent, AReleaseWhosePressBeganInThePreviousScene) {
   };
   const Release releases[] = {
       {"PointerUp", [](UiInput& in) { in.PointerUp(200, 400); }},
-      {"ReleaseAll", [](UiInput& in) { in.ReleaseAll(); }},
+      {"CancelAll", [](UiInput& in) { in.CancelAll(); }},
       {"KeyUp", [](UiInput& in) { in.KeyUp(Key::kSpace); }},
   };
   for (const Release& r : releases) {
@@ -127,7 +127,7 @@ TEST_F(StaleEvent, AReleaseWhosePressBeganInThePreviousScene) {
       Frames(2);
       r.send(input());
       Frames(5);
-      input().ReleaseAll();
+      input().CancelAll();
       Frames(1);
       ExpectNothingHeld("Level01");
     }

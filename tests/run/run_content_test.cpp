@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,8 @@ TEST_F(RunContentTest, TheGameOverPanelIsCreatedAfterTheGameManagerInEveryLevel)
 }
 
 TEST_F(RunContentTest, LevelsHaveTheirGoalsAndGrowHarder) {
-  const int goals[] = {10, 10, 12, 14, 16, 18, 20, 22, 25, 28, 30};  // Gameplay, then Level01 …
+  // Gameplay, then Level01 …; free play's goal is the highest, so it never unlocks a level early.
+  const int goals[] = {30, 10, 12, 14, 16, 18, 20, 22, 25, 28, 30};
   struct Settings {
     float maxX, chaseSpeed;
     int wait, moving, narrow;
@@ -146,7 +148,9 @@ TEST_F(RunContentTest, LevelsHaveTheirGoalsAndGrowHarder) {
   EXPECT_GE(levels.back().moving, 8);
   EXPECT_GT(levels.back().chaseSpeed, levels[1].chaseSpeed);
   EXPECT_LT(levels.back().wait, levels[1].wait);
-  for (size_t i = 1; i + 1 < levels.size(); ++i) EXPECT_NE(levels[i].background, levels[i + 1].background) << i;
+  for (size_t i = 1; i < levels.size(); ++i)
+    for (size_t j = i + 1; j < levels.size(); ++j)
+      EXPECT_NE(levels[i].background, levels[j].background) << scenes[i] << " and " << scenes[j] << " look alike";
 }
 
 TEST_F(RunContentTest, EveryPlatformTemplateCarriesALandingAreaOverASolidSlab) {
@@ -216,6 +220,37 @@ TEST_F(RunContentTest, EveryCharacterTemplateIsAPlayableCharacter) {
     EXPECT_EQ(jump->powerBar.Get(), engine->Find("Power Bar")->GetComponent<Slider>());
     engine->Destroy(*made);
     Frames(1);
+  }
+}
+
+// The power bar promises the jump: it reads full within one frame of the last frame the held
+// button still made the jump stronger, for every character in every level.
+TEST_F(RunContentTest, ThePowerBarIsFullWhenTheChargeIs) {
+  for (const std::string& scene : GameplayScenes()) {
+    ASSERT_TRUE(engine->LoadSceneNow(scene));
+    Frames(1);
+    const Slider& bar = *engine->Find("Power Bar")->GetComponent<Slider>();
+    for (int n = 1; n <= 9; ++n) {
+      SCOPED_TRACE(scene + " Character" + Two(n));
+      Object* made = engine->InstantiateTemplate("Character" + Two(n), {0, 20, 0});
+      ASSERT_NE(made, nullptr);
+      PlayerJumpScript& jump = *made->GetComponent<PlayerJumpScript>();
+      jump.powerBar = engine->Find("Power Bar")->GetComponent<Slider>();
+      jump.setPower = true;
+      int lastStronger = -1, barFull = -1;
+      for (int frame = 0; frame < 240; ++frame) {
+        const float x = jump.forceX, y = jump.forceY;
+        jump.SetPower();  // one held frame at the frame time of the last engine frame
+        if (jump.forceX > x || jump.forceY > y) lastStronger = frame;
+        if (barFull < 0 && jump.powerBarValue >= bar.maxValue) barFull = frame;
+      }
+      ASSERT_GE(lastStronger, 0);
+      ASSERT_GE(barFull, 0) << "the bar never fills";
+      EXPECT_LE(std::abs(barFull - lastStronger), 1)
+          << "bar full at frame " << barFull << ", jump stops growing at frame " << lastStronger;
+      engine->Destroy(*made);
+      Frames(1);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_boot.h"
 #include "platform/core/process_state.h"
 #include "platform/services/fake_clock.h"
 #include "platform/services/log.h"
@@ -34,14 +35,12 @@ class EngineFixture : public ::testing::Test {
   void Restart() {
     engine.reset();
     ProcessState::ResetAll();
-    EngineServices s;
-    s.content = content.get();
-    s.prefs = &prefs;
-    s.clock = &clock;
-    s.log = &log;
-    s.random = &random;
-    s.ads = ads;
-    engine = std::make_unique<Engine>(s);
+    BootConfig boot;
+    boot.services = {content.get(), &prefs, &clock, ads, &log, &random};
+    boot.loadStartScene = false;  // each test loads what it plays
+    std::string error;
+    engine = EngineBoot::Start(boot, error);
+    ASSERT_TRUE(engine) << error;
   }
   void TearDown() override {
     engine.reset();

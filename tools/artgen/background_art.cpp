@@ -82,10 +82,11 @@ void Stars(Painter& p, Rng& rng, int count, float yMax, Rgba color) {
 
 void Meadow(Painter& p) {
   Sky(p, {{0, Hex(0x47B7F0)}, {0.55f, Hex(0x9EE0FA)}, {1, Hex(0xD8F6FF)}});
-  Sun(p, {286, 96}, 34, Hex(0xFFE66B), Hex(0xFFF5B8));
-  Cloud(p, {80, 150}, 1.0f, Pal().white, Hex(0xDCEFFB));
-  Cloud(p, {270, 250}, 0.8f, Pal().white, Hex(0xDCEFFB));
-  Cloud(p, {150, 330}, 0.55f, Pal().white, Hex(0xDCEFFB), 0.9f);
+  // Nothing bright in the top fifth: the HUD band sits there.
+  Sun(p, {292, 236}, 30, Hex(0xFFE66B), Hex(0xFFF5B8));
+  Cloud(p, {80, 222}, 0.9f, Pal().white, Hex(0xDCEFFB));
+  Cloud(p, {250, 310}, 0.8f, Pal().white, Hex(0xDCEFFB));
+  Cloud(p, {130, 380}, 0.55f, Pal().white, Hex(0xDCEFFB), 0.9f);
   Layer(p, Hills(470, 26, 300, 1.0f), Hex(0xA6E3C6), Hex(0x8BD5B5));
   Layer(p, Hills(520, 22, 220, 2.5f), Hex(0x8FDB6E), Hex(0x6CC55A));
   for (float x : {40.0f, 120.0f, 250.0f, 330.0f}) RoundTree(p, {x, 528 + 10 * std::sin(x)}, 0.9f, Hex(0x48B55A), Hex(0x7A5538));
@@ -101,7 +102,7 @@ void Meadow(Painter& p) {
 void SunsetCity(Painter& p) {
   Sky(p, {{0, Hex(0x5B3C9E)}, {0.35f, Hex(0xD25A9A)}, {0.62f, Hex(0xFF9466)}, {0.8f, Hex(0xFFC86B)}, {1, Hex(0xFFE0A0)}});
   Sun(p, {180, 430}, 60, Hex(0xFFE08A), Hex(0xFFB870));
-  Cloud(p, {70, 180}, 0.9f, Hex(0xFFB3C8), Hex(0xE98AB4), 0.8f);
+  Cloud(p, {70, 230}, 0.9f, Hex(0xFFB3C8), Hex(0xE98AB4), 0.8f);
   Cloud(p, {290, 260}, 0.7f, Hex(0xFFC2B0), Hex(0xF097A0), 0.8f);
   Rng rng(12);
   // Two rows of buildings, the far one paler.
@@ -131,7 +132,7 @@ void StarryNight(Painter& p) {
   Sky(p, {{0, Hex(0x0E1240)}, {0.6f, Hex(0x2B2F7A)}, {1, Hex(0x4A4CA0)}});
   Rng rng(7);
   Stars(p, rng, 140, 480, Hex(0xFFF6D8));
-  V2 m{96, 120};
+  V2 m{96, 240};
   p.Soft(Shape::Circle(m, 60), 30, Hex(0xFFF2B0), 0.25f);
   p.Fill(Shape::Circle(m, 34).Minus(Shape::Circle({m.x + 16, m.y - 10}, 30)), Hex(0xFFF0B8));
   Layer(p, Hills(500, 30, 320, 0.6f), Hex(0x2E3A86), Hex(0x27306E));
@@ -179,10 +180,10 @@ void Space(Painter& p) {
   Rng rng(17);
   Stars(p, rng, 170, H, Pal().white);
   // A ringed planet and a little moon.
-  V2 c{250, 170};
+  V2 c{250, 262};
   Shape ring = Shape::Ellipse(c, 86, 20).Rotated(-0.3f, c).Hollow(7);
   p.Fill(ring.Intersect(Shape::RoundRect({0, 0}, {W, c.y}, 0).Rotated(-0.3f, c)), Hex(0xFFD98A), 0.9f);
-  p.Fill(Shape::Circle(c, 50), Paint::Linear({210, 120}, {290, 220}, {{0, Hex(0xFF9C7A)}, {1, Hex(0xC7487A)}}));
+  p.Fill(Shape::Circle(c, 50), Paint::Linear({c.x - 40, c.y - 50}, {c.x + 40, c.y + 50}, {{0, Hex(0xFF9C7A)}, {1, Hex(0xC7487A)}}));
   p.Fill(Shape::Circle(c, 50).Intersect(Shape::Ellipse({c.x, c.y + 10}, 70, 8).Rotated(-0.3f, c)), Hex(0xFFC0A0), 0.5f);
   p.Fill(ring.Intersect(Shape::RoundRect({0, c.y}, {W, H}, 0).Rotated(-0.3f, c)), Hex(0xFFD98A), 0.9f);
   p.Fill(Shape::Circle({70, 470}, 22), Paint::Linear({50, 450}, {90, 490}, {{0, Hex(0x9FE7FF)}, {1, Hex(0x3E8FD6)}}));
@@ -192,7 +193,7 @@ void Space(Painter& p) {
 
 void Desert(Painter& p) {
   Sky(p, {{0, Hex(0x6CC8F0)}, {0.5f, Hex(0xFFD9A0)}, {1, Hex(0xFFE6B8)}});
-  Sun(p, {90, 150}, 40, Hex(0xFFF1A0), Hex(0xFFE07A));
+  Sun(p, {90, 246}, 36, Hex(0xFFF1A0), Hex(0xFFE07A));
   Layer(p, Hills(470, 30, 360, 0.3f), Hex(0xF6C27A), Hex(0xE9AE62));
   Layer(p, Hills(540, 24, 280, 2.0f), Hex(0xF0A856), Hex(0xDF9444));
   for (float x : {60.0f, 290.0f}) {
@@ -228,8 +229,8 @@ void SnowPeaks(Painter& p) {
 
 void CandyLand(Painter& p) {
   Sky(p, {{0, Hex(0xB99CFF)}, {0.5f, Hex(0xFFB6E1)}, {1, Hex(0xFFE1F0)}});
-  Cloud(p, {90, 140}, 1.0f, Hex(0xFFF0FA), Hex(0xFFCDEB));
-  Cloud(p, {280, 220}, 0.75f, Hex(0xE6F7FF), Hex(0xC3E5FF));
+  Cloud(p, {90, 222}, 0.9f, Hex(0xFFF0FA), Hex(0xFFCDEB));
+  Cloud(p, {280, 300}, 0.75f, Hex(0xE6F7FF), Hex(0xC3E5FF));
   Layer(p, Hills(500, 26, 300, 0.8f), Hex(0xFFC7E4), Hex(0xF7A8D3));
   for (float x : {60.0f, 180.0f, 300.0f}) {
     float y = 520;
@@ -250,7 +251,7 @@ void CandyLand(Painter& p) {
 
 void AutumnWood(Painter& p) {
   Sky(p, {{0, Hex(0x76B8E8)}, {0.55f, Hex(0xF8D6A8)}, {1, Hex(0xFCE7C4)}});
-  Sun(p, {270, 130}, 30, Hex(0xFFE8A0), Hex(0xFFD080));
+  Sun(p, {270, 236}, 30, Hex(0xFFE8A0), Hex(0xFFD080));
   Cloud(p, {100, 200}, 0.8f, Pal().white, Hex(0xF5E2D0), 0.9f);
   Layer(p, Hills(480, 24, 300, 2.4f), Hex(0xE8B784), Hex(0xDCA16A));
   Rgba crowns[] = {Hex(0xF07B3F), Hex(0xE8523C), Hex(0xF5B53B), Hex(0xD9683A)};
@@ -265,31 +266,34 @@ void AutumnWood(Painter& p) {
   }
 }
 
+// Menus lay their own buttons over the whole picture and repeat it mirrored on wide windows:
+// sky, drifting clouds and a low meadow, with nothing that looks odd twice or sits under a button.
 void Menu(Painter& p) {
   Sky(p, {{0, Hex(0x3DA9F5)}, {0.6f, Hex(0x8ED8FA)}, {1, Hex(0xC9F0FF)}});
-  V2 c{180, 250};
-  // Sunburst rays behind the title area.
-  for (int k = 0; k < 16; ++k) {
-    float a0 = k * 2 * kPi / 16, a1 = a0 + kPi / 16;
-    p.Fill(Shape::Polygon({c, Polar(c, 700, a0), Polar(c, 700, a1)}), Pal().white, 0.08f);
+  Cloud(p, {60, 118}, 0.8f, Pal().white, Hex(0xD6EEFC), 0.85f);
+  Cloud(p, {300, 200}, 0.65f, Pal().white, Hex(0xD6EEFC), 0.85f);
+  Cloud(p, {120, 330}, 0.5f, Pal().white, Hex(0xD6EEFC), 0.8f);
+  Cloud(p, {290, 452}, 0.45f, Pal().white, Hex(0xD6EEFC), 0.8f);
+  Layer(p, Hills(596, 12, 300, 1.2f), Hex(0xB5EBCF), Hex(0x9ADDBF));
+  Layer(p, Hills(618, 8, 220, 2.6f), Hex(0x8FDB6E), Hex(0x6CC55A));
+}
+
+// The last level: an aurora over a dark snowfield, cool greens where the other night skies are
+// blue or purple, so its platforms stand out warm against it.
+void Aurora(Painter& p) {
+  Sky(p, {{0, Hex(0x061A2A)}, {0.55f, Hex(0x0C3244)}, {1, Hex(0x15505A)}});
+  Rng rng(31);
+  Stars(p, rng, 110, 420, Hex(0xE8FFF6));
+  // Ribbons of light, soft-edged, across the middle of the sky.
+  for (int band = 0; band < 3; ++band) {
+    std::vector<V2> line;
+    for (float x = -20; x <= W + 20; x += 10) line.push_back({x, 250 + band * 46 + 26 * std::sin(x / 70 + band * 1.7f)});
+    Rgba c = band == 1 ? Hex(0x7CF2C8) : band == 0 ? Hex(0x4FD9A8) : Hex(0x8FE3FF);
+    p.Soft(Shape::Polyline(line, 16 - band * 3), 22, c, 0.32f - band * 0.06f);
   }
-  p.Soft(Shape::Circle(c, 120), 80, Hex(0xFFF6C0), 0.35f);
-  Cloud(p, {60, 110}, 0.9f, Pal().white, Hex(0xD6EEFC));
-  Cloud(p, {300, 190}, 0.75f, Pal().white, Hex(0xD6EEFC));
-  Cloud(p, {90, 420}, 0.6f, Pal().white, Hex(0xD6EEFC), 0.9f);
-  Cloud(p, {290, 470}, 0.5f, Pal().white, Hex(0xD6EEFC), 0.9f);
-  // Floating islands with a couple of trees.
-  auto island = [&](V2 top, float w) {
-    Shape rock = Shape::Polygon({{top.x - w, top.y}, {top.x + w, top.y}, {top.x + w * 0.4f, top.y + w * 0.7f}, {top.x, top.y + w}, {top.x - w * 0.5f, top.y + w * 0.6f}}).Grown(3);
-    p.Fill(rock, Paint::Vertical(top.y, Hex(0xC7875A), top.y + w, Hex(0x8C5A3C)));
-    p.Fill(Shape::RoundRect({top.x - w - 3, top.y - 6}, {top.x + w + 3, top.y + 8}, 7), Hex(0x7ED957));
-    p.Fill(Shape::RoundRect({top.x - w - 3, top.y + 2}, {top.x + w + 3, top.y + 8}, 4), Hex(0x5DBF48));
-  };
-  island({70, 560}, 50);
-  RoundTree(p, {60, 556}, 0.8f, Hex(0x48B55A), Hex(0x7A5538));
-  island({290, 600}, 60);
-  RoundTree(p, {300, 596}, 1.0f, Hex(0x3FAE5C), Hex(0x7A5538));
-  island({200, 360}, 22);
+  Layer(p, Hills(520, 24, 260, 0.4f), Hex(0x1E4A5C), Hex(0x18404F));
+  for (float x : {30.0f, 96.0f, 150.0f, 246.0f, 318.0f}) Pine(p, {x, 548 + 6 * std::sin(x)}, 0.8f, Hex(0x0E2F3A), true);
+  Layer(p, Hills(580, 14, 200, 2.0f), Hex(0xDDF4FA), Hex(0xB8DEEA));
 }
 
 }  // namespace
@@ -307,13 +311,14 @@ Canvas BackgroundArt::Draw(int index) {
     case 7: SnowPeaks(p); break;
     case 8: CandyLand(p); break;
     case 9: AutumnWood(p); break;
+    case 10: Aurora(p); break;
     default: Menu(p); break;
   }
   return c;
 }
 
 void BackgroundArt::WriteAll(AssetWriter& out) {
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= 10; ++i) {
     char stem[16];
     std::snprintf(stem, sizeof stem, "bg%02d", i);
     out.Picture("backgrounds", stem, Draw(i));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "asset_writer.h"
 #include "font_outlines.h"
@@ -13,6 +14,15 @@ class ContactSheet {
   // Pictures whose stem starts with `prefix` (all when empty), `cell` pixels per tile.
   static Canvas Make(const AssetWriter& assets, const FontOutlines& font, const std::string& prefix, int cell, int columns,
                      bool enlarge = false);
+
+  struct Shot {
+    std::string label;
+    std::string path;  // a PNG file
+  };
+  // Screenshots in rows of `columns`, each scaled to `height` pixels high with its label under
+  // it. An unreadable file gets a red tile and its path in `missing`.
+  static Canvas Montage(const std::vector<Shot>& shots, const FontOutlines& font, int columns, int height,
+                        std::vector<std::string>& missing);
 };
 
 }  // namespace artgen

@@ -1,5 +1,6 @@
 // skyhop-artgen: draws every picture and synthesises every sound of the game.
 //   skyhop-artgen <outdir> [--font FILE] [--sheet FILE [--only PREFIX] [--cell N] [--columns N] [--enlarge]]
+//   skyhop-artgen --montage FILE [--cell HEIGHT] [--columns N] LABEL=PNG ...   (no assets written)
 // Output is deterministic, so regenerating leaves unchanged files byte-identical.
 #include <algorithm>
 #include <cstdio>
@@ -23,10 +24,33 @@
 #define SKYHOP_ARTGEN_FONT ""
 #endif
 
+static int MakeMontage(const std::string& file, const std::string& font, const std::vector<artgen::ContactSheet::Shot>& shots,
+                       int columns, int height) {
+  artgen::FontOutlines lettering;
+  if (shots.empty()) {
+    std::fprintf(stderr, "--montage needs LABEL=PNG arguments\n");
+    return 2;
+  }
+  if (!lettering.Load(font)) {
+    std::fprintf(stderr, "cannot read the lettering font '%s'\n", font.c_str());
+    return 2;
+  }
+  std::vector<std::string> missing;
+  artgen::Canvas page = artgen::ContactSheet::Montage(shots, lettering, columns, height, missing);
+  for (const auto& m : missing) std::fprintf(stderr, "cannot read %s\n", m.c_str());
+  if (!page.WritePng(file)) {
+    std::fprintf(stderr, "could not write %s\n", file.c_str());
+    return 1;
+  }
+  return missing.empty() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   std::string outdir, font = SKYHOP_ARTGEN_FONT, sheet, only;
   int cell = 160, columns = 8;
   bool enlarge = false;
+  std::string montage;
+  std::vector<artgen::ContactSheet::Shot> shots;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
@@ -40,6 +64,10 @@ int main(int argc, char** argv) {
       cell = std::max(32, std::atoi(next().c_str()));
     } else if (a == "--columns") {
       columns = std::max(1, std::atoi(next().c_str()));
+    } else if (a == "--montage") {
+      montage = next();
+    } else if (!montage.empty() && a.find('=') != std::string::npos) {
+      shots.push_back({a.substr(0, a.find('=')), a.substr(a.find('=') + 1)});
     } else if (a == "--enlarge") {
       enlarge = true;
     } else if (!a.empty() && a[0] != '-' && outdir.empty()) {
@@ -49,6 +77,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!montage.empty()) return MakeMontage(montage, font, shots, columns, cell);
   if (outdir.empty()) {
     std::fprintf(stderr, "usage: skyhop-artgen <outdir> [--font FILE] [--sheet FILE [--only PREFIX] [--cell N] [--columns N] [--enlarge]]\n");
     return 2;

@@ -21,10 +21,13 @@ unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int
 #define STBIW_ZLIB_COMPRESS ZlibCompress
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #include <stb_image_write.h>
 #include <stb_truetype.h>
+#include <stb_image.h>
 #pragma GCC diagnostic pop

@@ -1,11 +1,13 @@
-// web-icons: the installable page's icons (web/icons/icon-192.png, icon-512.png), composed
-// from the game's own pictures: a square of the first background, the first platform and
-// the first character standing on it. The character and platform stay inside the middle
-// 80 % circle, so the icons also work where the system crops them to a circle ("maskable").
-// The output is committed; rerun after the art changes:
+// web-icons: the game's icons, composed from its own pictures: a square of the first
+// background, the first platform and the first character standing on it. The character and
+// platform stay inside the middle 80 % circle, so the icons also work where the system crops
+// them to a circle ("maskable"). The same picture serves the installable page
+// (web/icons/icon-192.png, icon-512.png) and the desktop's application menus (the hicolor
+// sizes under packaging/icons). The output is committed; rerun after the art changes:
 //
 //   c++ -std=c++20 -O2 -I/usr/include/stb tools/webicons/web_icons.cpp -o /tmp/web-icons
 //   /tmp/web-icons content/assets/pictures web/icons
+//   /tmp/web-icons content/assets/pictures packaging/icons hicolor
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
@@ -63,16 +65,19 @@ void Over(Picture& base, const Picture& top, int x, int y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: web-icons <content/assets/pictures> <output folder>\n");
+  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "hicolor")) {
+    std::fprintf(stderr, "usage: web-icons <content/assets/pictures> <output folder> [hicolor]\n");
     return 2;
   }
   std::string in = argv[1], out = argv[2];
+  // hicolor: the freedesktop.org theme's own folders, <size>x<size>/apps/skyhop.png.
+  const bool hicolor = argc == 4;
+  const std::vector<int> sizes = hicolor ? std::vector<int>{16, 24, 32, 48, 64, 128, 256, 512} : std::vector<int>{192, 512};
   Picture background, platform, character;
   if (!Load(in + "/backgrounds/bg01.png", background) || !Load(in + "/platforms/platform01.png", platform) ||
       !Load(in + "/characters/char01.png", character))
     return 1;
-  for (int size : {192, 512}) {
+  for (int size : sizes) {
     // The middle square of the portrait background.
     int side = std::min(background.w, background.h);
     Picture icon = Resize(background, (background.w - side) / 2, (background.h - side) / 2, side, side, size, size);
@@ -84,7 +89,8 @@ int main(int argc, char** argv) {
     Picture hero = Resize(character, 0, 0, character.w, character.h, charSide, charSide);
     Over(icon, plat, (size - platW) / 2, surfaceY - platH * 9 / 64);
     Over(icon, hero, (size - charSide) / 2, surfaceY - charSide);
-    std::string path = out + "/icon-" + std::to_string(size) + ".png";
+    const std::string side2 = std::to_string(size) + "x" + std::to_string(size);
+    std::string path = hicolor ? out + "/" + side2 + "/apps/skyhop.png" : out + "/icon-" + std::to_string(size) + ".png";
     if (!stbi_write_png(path.c_str(), size, size, 4, icon.px.data(), size * 4)) {
       std::fprintf(stderr, "web-icons: cannot write %s\n", path.c_str());
       return 1;

@@ -1,6 +1,8 @@
 #include "platform/anim/animation_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/anim/animator.h"
 #include "platform/content/content_library.h"
@@ -41,7 +43,7 @@ void AnimationSystem::Remove(Animator& animator) {
 }
 
 size_t AnimationSystem::animatorCount() const {
-  return resting_.size() +
+  return restingCount_ +
          static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
@@ -54,17 +56,38 @@ bool AnimationSystem::FindArea(WorldRect& area) const {
   return true;
 }
 
+int AnimationSystem::CellOf(float x) {
+  const float cell = std::floor(x / kCellWidth);
+  // Far beyond any course, and not a number, all land in the outermost cells.
+  if (!(cell > static_cast<float>(std::numeric_limits<int>::min() / 2))) return std::numeric_limits<int>::min() / 2;
+  if (!(cell < static_cast<float>(std::numeric_limits<int>::max() / 2))) return std::numeric_limits<int>::max() / 2;
+  return static_cast<int>(cell);
+}
+
 void AnimationSystem::Rest(Animator& animator, const WorldRect& bounds) {
-  animator.restSlot_ = static_cast<int>(resting_.size());
+  const int cell = CellOf(bounds.xMin);
+  auto& list = resting_[cell];
+  animator.restCell_ = cell;
+  animator.restSlot_ = static_cast<int>(list.size());
   animator.restingSince_ = engine_.time().time();
-  resting_.push_back({bounds, &animator});
+  list.push_back({bounds, &animator});
+  ++restingCount_;
+  if (std::isfinite(bounds.width())) widest_ = std::max(widest_, bounds.width());
+}
+
+void AnimationSystem::Unfile(Animator& animator) {
+  auto it = resting_.find(animator.restCell_);
+  auto& list = it->second;
+  const auto slot = static_cast<size_t>(animator.restSlot_);
+  list[slot] = list.back();
+  list[slot].animator->restSlot_ = animator.restSlot_;
+  list.pop_back();
+  if (list.empty()) resting_.erase(it);
+  --restingCount_;
 }
 
 void AnimationSystem::Wake(Animator& animator, bool awake) {
-  const auto slot = static_cast<size_t>(animator.restSlot_);
-  resting_[slot] = resting_.back();
-  resting_[slot].animator->restSlot_ = animator.restSlot_;
-  resting_.pop_back();
+  Unfile(animator);
   animator.restSlot_ = -1;
   animator.CatchUp(advancedAt_);
   if (awake) animators_.push_back(&animator);
@@ -73,9 +96,24 @@ void AnimationSystem::Wake(Animator& animator, bool awake) {
 void AnimationSystem::Advance(Engine& engine, double dt) {
   WorldRect area;
   const bool haveArea = FindArea(area);
-  // Backwards: a woken entry is replaced by the last one, which was already looked at.
-  for (size_t i = resting_.size(); i-- > 0;)
-    if (!haveArea || resting_[i].bounds.Overlaps(area)) Wake(*resting_[i].animator, true);
+  if (!haveArea) {
+    while (!resting_.empty()) {
+      auto& list = resting_.begin()->second;
+      Wake(*list.back().animator, true);
+    }
+  } else {
+    // Only the cells the area can reach; each cell is walked backwards, since a woken entry is
+    // replaced by the last one, which was already looked at.
+    auto it = resting_.lower_bound(CellOf(area.xMin - widest_));
+    const int last = CellOf(area.xMax);
+    while (it != resting_.end() && it->first <= last) {
+      auto next = std::next(it);
+      auto& list = it->second;
+      for (size_t i = list.size(); i-- > 0;)
+        if (list[i].bounds.Overlaps(area)) Wake(*list[i].animator, true);  // may erase the cell
+      it = next;
+    }
+  }
   for (size_t i = 0; i < animators_.size(); ++i) {
     Animator* a = animators_[i];
     if (!a) continue;
@@ -92,7 +130,12 @@ void AnimationSystem::Advance(Engine& engine, double dt) {
 
 void AnimationSystem::Moved(Animator& animator) {
   WorldRect bounds;
-  if (animator.Bounds(bounds)) resting_[static_cast<size_t>(animator.restSlot_)].bounds = bounds;
+  if (!animator.Bounds(bounds)) return;
+  // The move may take it to another cell; it keeps the time it has caught up to.
+  const double since = animator.restingSince_;
+  Unfile(animator);
+  Rest(animator, bounds);
+  animator.restingSince_ = since;
 }
 
 }  // namespace sky

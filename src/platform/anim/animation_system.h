@@ -4,7 +4,9 @@
 //
 // Resting. An animator whose controller says "restWhenHidden" and whose sprites all lie outside
 // the wake area (the main camera's view grown by half its size on every side) rests: it is kept
-// in a list of bounds that one pass per frame compares with the area, and costs nothing else.
+// with its bounds in a cell of the course by the left edge of those bounds, and each frame only
+// the cells the area reaches are compared with it, so a long course of resting coins costs a
+// frame no more than a short one.
 // When its bounds reach the area, or the game plays a state, sets a parameter, reads its state
 // or switches it off, it first catches up on the time it rested, so it shows the pose it would
 // have had. It does not rest while a transition could be taken.
@@ -39,7 +41,7 @@ class AnimationSystem : public EngineSystem {
   void WarnOnce(const std::string& key, const std::string& line);
 
   size_t animatorCount() const;
-  size_t restingCount() const { return resting_.size(); }
+  size_t restingCount() const { return restingCount_; }
   void Advance(Engine& engine, double dt) override;
 
  private:
@@ -48,12 +50,17 @@ class AnimationSystem : public EngineSystem {
     WorldRect bounds;
     Animator* animator;
   };
+  // Cells are this wide (world units) and keyed by their left edge over the width.
+  static constexpr float kCellWidth = 8;
+  static int CellOf(float x);
 
   void Add(Animator& animator);
   void Remove(Animator& animator);
   // The wake area this frame; false without a main camera (then nothing rests).
   bool FindArea(WorldRect& area) const;
   void Rest(Animator& animator, const WorldRect& bounds);
+  // Takes a resting animator out of its cell (the animator stays marked as resting).
+  void Unfile(Animator& animator);
   // Catches the animator up and takes it off the resting list; `awake` puts it back in the frame list.
   void Wake(Animator& animator, bool awake);
   // A resting animator's object moved: its bounds are taken again.
@@ -62,7 +69,9 @@ class AnimationSystem : public EngineSystem {
   Engine& engine_;
   std::map<std::string, std::unique_ptr<AnimatorController>, std::less<>> controllers_;
   std::vector<Animator*> animators_;
-  std::vector<Resting> resting_;
+  std::map<int, std::vector<Resting>> resting_;  // by cell
+  size_t restingCount_ = 0;
+  float widest_ = 0;  // the widest bounds that ever rested: how far left of the area to look
   std::set<std::string> warned_;
   double advancedAt_ = 0;  // the running time at the last Advance
 };

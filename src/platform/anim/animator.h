@@ -97,7 +97,8 @@ class Animator : public Component {
   std::vector<char> params_;
   std::vector<Binding> bindings_;
   std::vector<Rest> rests_;
-  int restSlot_ = -1;          // in the system's resting list
+  int restSlot_ = -1;          // in its cell of the system's resting animators
+  int restCell_ = 0;
   double restingSince_ = 0;    // the running time it has caught up to
   std::vector<std::pair<Ref<Object>, const SpriteRenderer*>> drawn_;  // found when it began to rest
 };

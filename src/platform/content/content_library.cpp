@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/content/instantiation.h"
 #include "platform/content/type_registry.h"
 #include "platform/core/component.h"
 
@@ -41,11 +42,22 @@ class TreeValidator : public ValidateContext {
       : lib_(lib), problems_(problems) {}
 
   void Check(const std::vector<ObjectProto>& roots) {
-    std::vector<std::vector<const ObjectProto*>> scopes(1);
-    for (auto& r : roots) Collect(r, scopes, 0);
-    scopes_ = &scopes;
-    int next = 1;
-    for (auto& r : roots) Walk(r, 0, -1, next);
+    Instantiation plan(roots);
+    plan_ = &plan;
+    for (const Instantiation::Step& step : plan.steps()) {
+      const ObjectProto& p = *step.proto;
+      for (auto& comp : p.components) {
+        for (auto& setting : comp.fields) {
+          current_ = plan.ScopeFor(step, setting);
+          file_ = p.file;
+          object_ = p.name;
+          type_ = comp.type->name;
+          field_ = setting.field->name;
+          setting.field->validate(setting.value, *this);
+        }
+      }
+    }
+    plan_ = nullptr;
   }
 
   void Fail(const std::string& message) override {
@@ -53,50 +65,17 @@ class TreeValidator : public ValidateContext {
     if (seen_.insert(line).second) problems_.push_back(line);
   }
   const ObjectProto* FindObject(std::string_view name) const override {
-    for (const ObjectProto* p : (*scopes_)[current_])
-      if (p->name == name) return p;
+    for (int i : plan_->scopes()[static_cast<size_t>(current_)])
+      if (const ObjectProto* p = plan_->steps()[static_cast<size_t>(i)].proto; p->name == name) return p;
     return nullptr;
   }
   const ContentLibrary& content() const override { return lib_; }
 
  private:
-  // Scope numbering follows a pre-order walk: every template instance opens a new scope.
-  void Collect(const ObjectProto& p, std::vector<std::vector<const ObjectProto*>>& scopes, int scope) {
-    scopes[scope].push_back(&p);
-    int inner = scope;
-    if (p.scopeRoot) {
-      scopes.emplace_back();
-      inner = static_cast<int>(scopes.size()) - 1;
-      scopes[inner].push_back(&p);
-    }
-    for (auto& c : p.children) Collect(c, scopes, inner);
-  }
-
-  void Walk(const ObjectProto& p, int scope, int outer, int& next) {
-    int inner = scope, innerOuter = outer;
-    if (p.scopeRoot) {
-      inner = next++;
-      innerOuter = scope;
-    }
-    for (auto& comp : p.components) {
-      for (auto& setting : comp.fields) {
-        int s = setting.scopeOut == 0 ? inner : innerOuter;
-        if (s < 0) s = inner;
-        current_ = s;
-        file_ = p.file;
-        object_ = p.name;
-        type_ = comp.type->name;
-        field_ = setting.field->name;
-        setting.field->validate(setting.value, *this);
-      }
-    }
-    for (auto& c : p.children) Walk(c, inner, innerOuter, next);
-  }
-
   const ContentLibrary& lib_;
   std::vector<std::string>& problems_;
   std::set<std::string> seen_;
-  const std::vector<std::vector<const ObjectProto*>>* scopes_ = nullptr;
+  const Instantiation* plan_ = nullptr;
   int current_ = 0;
   std::string file_, object_, type_, field_;
 };

@@ -71,6 +71,18 @@ class Component {
  private:
   friend class Object;
   friend class Engine;
+  // The engine's only ways to move enabled_: each hook is delivered once per change.
+  void Enable() {
+    if (enabled_) return;
+    enabled_ = true;
+    OnEnable();
+  }
+  void Disable() {
+    if (!enabled_) return;
+    enabled_ = false;
+    OnDisable();
+  }
+
   Object* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool created_ = false;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/content/content_library.h"
+#include "platform/content/instantiation.h"
 #include "platform/content/type_registry.h"
 #include "platform/services/log.h"
 
@@ -12,37 +13,26 @@ namespace sky {
 
 namespace {
 
-// Name tables of one instantiation: every template instance opens a scope of its own.
+// Names of one instantiation, looked up in the scopes its walk gives.
 class ScopeResolver : public ResolveContext {
  public:
-  explicit ScopeResolver(const ContentLibrary& content) : content_(content) {}
-  std::vector<std::vector<std::pair<std::string_view, Object*>>> scopes{1};
+  ScopeResolver(const ContentLibrary& content, const Instantiation& plan, const std::vector<Object*>& objects)
+      : content_(content), plan_(plan), objects_(objects) {}
   int current = 0;
   Object* FindObject(std::string_view name) const override {
-    for (auto& [n, o] : scopes[static_cast<size_t>(current)])
-      if (n == name) return o;
+    for (int i : plan_.scopes()[static_cast<size_t>(current)])
+      if (plan_.steps()[static_cast<size_t>(i)].proto->name == name) return objects_[static_cast<size_t>(i)];
     return nullptr;
   }
   const ContentLibrary& content() const override { return content_; }
 
  private:
   const ContentLibrary& content_;
-};
-
-struct Built {
-  const ObjectProto* proto;
-  Object* object;
-  int scope;
-  int outer;
+  const Instantiation& plan_;
+  const std::vector<Object*>& objects_;
 };
 
 }  // namespace
-
-struct Engine::Scope {
-  ScopeResolver resolver;
-  std::vector<Built> built;
-  std::vector<Object*> created;
-};
 
 Engine::Engine(EngineServices services) : services_(services) {}
 
@@ -51,7 +41,7 @@ Engine::~Engine() {
   // Free children before parents so no transform points at a freed parent.
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
     for (auto& c : (*it)->components_) {
-      if (c->enabled_) c->OnDisable();
+      c->Disable();
       c->OnDestroy();
     }
   }
@@ -63,8 +53,8 @@ void Engine::Frame(double dt) {
   time_.Advance(dt);
 
   // Index loops: a step may create the first component of a new system, which joins the list.
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->DeliverInput(*this);
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->Simulate(*this, dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->DeliverInput(*this);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Simulate(*this, dt);
 
   // Components queued while others begin still begin in this pass.
   for (size_t i = 0; i < beginQueue_.size(); ++i) {
@@ -87,7 +77,7 @@ void Engine::Frame(double dt) {
 
   sequences_.Resume(time_.time(), time_.frameCount());
 
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systems_[systemOrder_[i]]->Advance(*this, dt);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Advance(*this, dt);
 
   // Without physics to take them before its steps, moves reach their followers here.
   if (!movedConsumed_) WalkMoves();
@@ -138,52 +128,50 @@ void Engine::DoLoadScene(const SceneProto& scene) {
   activeSceneName_ = scene.name;
   activeSceneIndex_ = scene.index;
 
-  Scope scope{ScopeResolver(*services_.content), {}, {}};
-  for (auto& proto : scene.objects) Build(scope, proto, nullptr, 0, 0);
-  ApplyFields(scope);
-  Awaken(scope.created);
+  Instantiation plan(scene.objects);
+  std::vector<Object*> created = Build(plan, nullptr);
+  ApplyFields(plan, created);
+  Awaken(created);
   // Copies that removed themselves while being created (second singletons) go at once.
   FlushDestroyed();
 }
 
-void Engine::Build(Scope& scope, const ObjectProto& proto, Transform* parent, int inner, int outer) {
-  objects_.push_back(std::make_unique<Object>(*this, proto.name, nextId_++));
-  Object& o = *objects_.back();
-  o.tag_ = proto.tag;
-  Tag(o);
-  o.activeSelf_ = proto.active;
-  o.transform_.scale_ = proto.scale;
-  o.transform_.local_ = proto.position;
-  if (parent) {
-    o.transform_.parent_ = parent;
-    parent->children_.push_back(&o.transform_);
+std::vector<Object*> Engine::Build(const Instantiation& plan, Transform* parent) {
+  std::vector<Object*> created;
+  created.reserve(plan.steps().size());
+  for (const Instantiation::Step& step : plan.steps()) {
+    const ObjectProto& proto = *step.proto;
+    objects_.push_back(std::make_unique<Object>(*this, proto.name, nextId_++));
+    Object& o = *objects_.back();
+    o.tag_ = proto.tag;
+    Tag(o);
+    o.activeSelf_ = proto.active;
+    o.transform_.scale_ = proto.scale;
+    o.transform_.local_ = proto.position;
+    Transform* above = step.parent < 0 ? parent : &created[static_cast<size_t>(step.parent)]->transform_;
+    if (above) {
+      o.transform_.parent_ = above;
+      above->children_.push_back(&o.transform_);
+    }
+    for (auto& comp : proto.components) {
+      auto c = comp.type->create();
+      c->type_ = comp.type;
+      AddToObject(o, std::move(c));
+    }
+    created.push_back(&o);
   }
-  auto& scopes = scope.resolver.scopes;
-  scopes[static_cast<size_t>(inner)].emplace_back(o.name_, &o);
-  int myInner = inner, myOuter = outer;
-  if (proto.scopeRoot) {
-    scopes.emplace_back();
-    myInner = static_cast<int>(scopes.size()) - 1;
-    myOuter = inner;
-    scopes.back().emplace_back(o.name_, &o);
-  }
-  for (auto& comp : proto.components) {
-    auto c = comp.type->create();
-    c->type_ = comp.type;
-    AddToObject(o, std::move(c));
-  }
-  scope.built.push_back({&proto, &o, myInner, myOuter});
-  scope.created.push_back(&o);
-  for (auto& child : proto.children) Build(scope, child, &o.transform_, myInner, myOuter);
+  return created;
 }
 
-void Engine::ApplyFields(Scope& scope) {
-  for (auto& b : scope.built) {
-    for (size_t i = 0; i < b.proto->components.size(); ++i) {
-      Component& c = *b.object->components_[i];
-      for (auto& setting : b.proto->components[i].fields) {
-        scope.resolver.current = setting.scopeOut == 0 ? b.scope : b.outer;
-        setting.field->set(c, setting.value, scope.resolver);
+void Engine::ApplyFields(const Instantiation& plan, const std::vector<Object*>& created) {
+  ScopeResolver resolver(*services_.content, plan, created);
+  for (size_t s = 0; s < plan.steps().size(); ++s) {
+    const Instantiation::Step& step = plan.steps()[s];
+    for (size_t i = 0; i < step.proto->components.size(); ++i) {
+      Component& c = *created[s]->components_[i];
+      for (auto& setting : step.proto->components[i].fields) {
+        resolver.current = plan.ScopeFor(step, setting);
+        setting.field->set(c, setting.value, resolver);
       }
     }
   }
@@ -201,21 +189,14 @@ void Engine::Awaken(const std::vector<Object*>& created) {
   // when the first OnCreate looks at them.
   for (Object* o : created) {
     if (!o->activeInHierarchy() || o->pendingDestroy_) continue;
-    for (auto& c : o->components_)
-      if (!c->enabled_) {
-        c->enabled_ = true;
-        c->OnEnable();
-      }
+    for (auto& c : o->components_) c->Enable();
   }
   for (Object* o : created) {
     if (!o->activeInHierarchy() || o->pendingDestroy_) continue;
     // Index loop: OnCreate may add components to its own object.
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      if (!c.enabled_ && o->activeInHierarchy()) {
-        c.enabled_ = true;
-        c.OnEnable();
-      }
+      if (o->activeInHierarchy()) c.Enable();
       if (!c.created_ && c.enabled_) {
         c.created_ = true;
         c.OnCreate();
@@ -244,23 +225,19 @@ void Engine::SleepSubtree(Object& root) {
     Object* o = stack.back();
     stack.pop_back();
     sequences_.CancelOwnedBy(o);
-    for (auto& c : o->components_)
-      if (c->enabled_) {
-        c->enabled_ = false;
-        c->OnDisable();
-      }
+    for (auto& c : o->components_) c->Disable();
     for (Transform* t : o->transform_.children_)
       if (t->object().activeSelf_) stack.push_back(&t->object());
   }
 }
 
 Object* Engine::Instantiate(const ObjectProto& proto, Vec3 position, Transform* parent) {
-  Scope scope{ScopeResolver(*services_.content), {}, {}};
-  Build(scope, proto, parent, 0, 0);
-  Object* root = scope.created.front();
+  Instantiation plan(proto);
+  std::vector<Object*> created = Build(plan, parent);
+  Object* root = created.front();
   root->transform_.local_ = parent ? position - parent->position() : position;
-  ApplyFields(scope);
-  Awaken(scope.created);
+  ApplyFields(plan, created);
+  Awaken(created);
   return root;
 }
 
@@ -307,10 +284,7 @@ void Engine::FlushDestroyed() {
     for (Object* o : doomed) {
       sequences_.CancelOwnedBy(o);
       for (auto& c : o->components_) {
-        if (c->enabled_) {
-          c->enabled_ = false;
-          c->OnDisable();
-        }
+        c->Disable();
         c->OnDestroy();
       }
     }
@@ -455,9 +429,8 @@ void Engine::Adopt(Object& object, std::unique_ptr<Component> component, const T
   AddToObject(object, std::move(component));
   // What lies below may have found its way up the chain to something else before.
   RenewLineage(object);
-  if (object.inWorld_ && object.activeInHierarchy() && !object.pendingDestroy_) {
-    c.enabled_ = true;
-    c.OnEnable();
+  if (Findable(object)) {
+    c.Enable();
     c.created_ = true;
     c.OnCreate();
     QueueBegin(c);

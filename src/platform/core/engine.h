@@ -35,6 +35,7 @@ class Log;
 class Random;
 struct ObjectProto;
 struct SceneProto;
+class Instantiation;
 
 // What the engine is given by the program that runs it; all outlive the engine.
 struct EngineServices {
@@ -82,7 +83,9 @@ class Engine {
   // The object (made a root if needed) survives scene loads.
   void MarkPersistent(Object& object);
 
-  // Lookups see active objects only, and not those marked for destruction.
+  // The one rule for every lookup (the engine's, the UI's, the simulator's): an object is
+  // findable once its creation is finished, while it is active and not marked for destruction.
+  static bool Findable(const Object& o);
   Object* Find(std::string_view name) const;
   Object* FindWithTag(std::string_view tag) const;
   std::vector<Object*> FindAllWithTag(std::string_view tag) const;
@@ -119,11 +122,11 @@ class Engine {
   friend class Object;
   friend class Transform;
   friend class Component;
-  struct Scope;
 
   void Adopt(Object& object, std::unique_ptr<Component> component, const struct TypeInfo& type);
-  void Build(Scope& scope, const ObjectProto& proto, Transform* parent, int inner, int outer);
-  void ApplyFields(Scope& scope);
+  // The objects of every step of the walk, in its order; roots go under `parent`.
+  std::vector<Object*> Build(const Instantiation& plan, Transform* parent);
+  void ApplyFields(const Instantiation& plan, const std::vector<Object*>& created);
   void Awaken(const std::vector<Object*>& created);
   void AwakenSubtree(Object& root);
   void SleepSubtree(Object& root);
@@ -133,8 +136,6 @@ class Engine {
   void DoLoadScene(const SceneProto& scene);
   void QueueMoved(Object& object);
   void WalkMoves();
-  // Lookups see objects whose creation is finished, not marked for removal, active.
-  static bool Findable(const Object& o);
   // Calls `visit` on each findable object with `tag`, in creation order, until it returns true.
   template <class Visit>
   void VisitTagged(std::string_view tag, Visit&& visit) const;
@@ -154,7 +155,8 @@ class Engine {
   std::vector<Component*> beginQueue_;
   std::vector<Object*> moved_;
   std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
-  std::vector<std::type_index> systemOrder_;
+  // The frame walks the list; the map is only for Use and FindSystem.
+  std::vector<EngineSystem*> systemOrder_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   const SceneProto* pendingScene_ = nullptr;
   std::string activeSceneName_;

@@ -21,7 +21,7 @@ T& Engine::AddComponent(Object& object) {
 template <class T>
 T* Engine::FindComponent() const {
   for (auto& o : objects_) {
-    if (o->pendingDestroy_ || !o->inWorld_ || !o->activeInHierarchy()) continue;
+    if (!Findable(*o)) continue;
     if (auto* c = o->GetComponent<T>()) return c;
   }
   return nullptr;
@@ -31,7 +31,7 @@ template <class T>
 std::vector<T*> Engine::FindComponents() const {
   std::vector<T*> out;
   for (auto& o : objects_) {
-    if (o->pendingDestroy_ || !o->inWorld_ || !o->activeInHierarchy()) continue;
+    if (!Findable(*o)) continue;
     for (auto& c : o->components())
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
@@ -50,7 +50,7 @@ S& Engine::Use() {
     system = std::make_unique<S>();
   S& ref = *system;
   systems_.emplace(key, std::move(system));
-  systemOrder_.push_back(key);
+  systemOrder_.push_back(&ref);
   return ref;
 }
 

@@ -10,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include "platform/core/engine.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/services/log.h"
@@ -17,6 +18,8 @@
 namespace sky {
 
 namespace {
+
+using In = PhysicsInternal;
 
 // Box2D cannot work with empty shapes; this is about its own contact tolerance.
 constexpr float kMinExtent = 0.01f;
@@ -65,7 +68,7 @@ void Collider::OnEnable() {
     Build();
   } else if (ownBody_) {
     assert(!bodyOn_);
-    Vec2 p = world_->SafePosition(object(), transform().position());
+    Vec2 p = In::SafePosition(*world_, object(), transform().position());
     ownBody_->SetTransform(b2Vec2(p.x, p.y), 0);
     ownBody_->SetEnabled(true);
     OwnBodyBuilt(p);
@@ -76,7 +79,7 @@ void Collider::OnDisable() {
   if (ownBody_) {
     ownBody_->SetEnabled(false);
     bodyOn_ = false;
-    world_->Unlag(*this);
+    In::Unlag(*world_, *this);
   } else if (slot_ >= 0 || (attached_ && &attached_->object() != &object())) {
     // Box2D can switch off whole bodies only; a part of a shared or another object's body is removed.
     Release();
@@ -85,7 +88,7 @@ void Collider::OnDisable() {
 
 void Collider::OnDestroy() {
   Release();
-  if (world_) world_->ForgetRebuild(*this);
+  if (world_) In::ForgetRebuild(*world_, *this);
 }
 
 Vec2 Collider::CenterOn(const RigidBody2D& body) const {
@@ -108,21 +111,21 @@ void Collider::Build() {
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
 
   RigidBody2D* rb = NearestBody();
-  if (b2Body* body = rb ? rb->EnsureBody() : nullptr) {
+  if (b2Body* body = rb ? In::EnsureBody(*rb) : nullptr) {
     center_ = CenterOn(*rb);
     fixture_ = AddShape(*body, def, center_, scale_);
     attached_ = rb;
-    rb->colliders_.push_back(this);
-    rb->UpdateMass();
+    In::Parts(*rb).push_back(this);
+    In::UpdateMass(*rb);
     return;
   }
-  Vec2 p = world_->SafePosition(object(), transform().position());
+  Vec2 p = In::SafePosition(*world_, object(), transform().position());
   Vec2 local = {offset.x * scale_.x, offset.y * scale_.y};
   if (!mover_) {
     // Shared bodies sit at the origin: the shape is placed in world coordinates.
-    slot_ = world_->TakeStaticSlot();
+    slot_ = In::TakeStaticSlot(*world_);
     center_ = p + local;
-    fixture_ = AddShape(*world_->StaticSlotBody(slot_), def, center_, scale_);
+    fixture_ = AddShape(*In::StaticSlotBody(*world_, slot_), def, center_, scale_);
     return;
   }
   b2BodyDef bd;
@@ -153,7 +156,7 @@ void Collider::OwnBodyBuilt(Vec2 p) {
   placed_ = p;
   bodyOn_ = true;
   fat_ = Padded(ShapeBoxAt(p));
-  world_->Unlag(*this);
+  In::Unlag(*world_, *this);
 }
 
 BroadBox Collider::ShapeBoxAt(Vec2 p) const {
@@ -182,28 +185,28 @@ void Collider::PlaceOwnBody(Vec2 p) {
   }
   const BroadBox box = ShapeBoxAt(p);
   if (KeepsBox(fat_, box) && world_->settings().deferFarMoves) {
-    world_->Lag(*this);
+    In::Lag(*world_, *this);
     return;
   }
   // Passed on now. When the shape left its padded box, Box2D takes the entry out of its tree
   // and puts it back: the same change, in the same order among the step's moves, as always.
   SetOwnBodyPosition(p);
   if (!KeepsBox(fat_, box)) fat_ = Padded(box);
-  world_->Unlag(*this);
+  In::Unlag(*world_, *this);
 }
 
 void Collider::Release() {
   if (ownBody_) {
-    world_->Unlag(*this);
+    In::Unlag(*world_, *this);
     world_->world().DestroyBody(ownBody_);
   } else if (fixture_ && slot_ >= 0) {
-    world_->StaticSlotBody(slot_)->DestroyFixture(fixture_);
-    world_->GiveStaticSlot(slot_);
+    In::StaticSlotBody(*world_, slot_)->DestroyFixture(fixture_);
+    In::GiveStaticSlot(*world_, slot_);
   } else if (fixture_ && attached_) {
-    attached_->body_->DestroyFixture(fixture_);
-    auto& list = attached_->colliders_;
+    attached_->body()->DestroyFixture(fixture_);
+    auto& list = In::Parts(*attached_);
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    attached_->UpdateMass();
+    In::UpdateMass(*attached_);
   }
   ownBody_ = nullptr;
   bodyOn_ = false;
@@ -213,7 +216,7 @@ void Collider::Release() {
 }
 
 void Collider::Rebuild(bool asMover) {
-  std::vector<PhysicsWorld::Touch> touching;
+  std::vector<In::Touch> touching;
   if (fixture_) {
     for (b2ContactEdge* e = fixture_->GetBody()->GetContactList(); e; e = e->next) {
       b2Contact* c = e->contact;
@@ -228,13 +231,13 @@ void Collider::Rebuild(bool asMover) {
   mover_ = mover_ || asMover;
   Build();
   if (fixture_)
-    for (auto& t : touching) world_->CarryContact(t);
+    for (auto& t : touching) In::CarryContact(*world_, t);
 }
 
 void Collider::BodyGone() {
   fixture_ = nullptr;
   attached_ = nullptr;
-  world_->QueueRebuild(*this);
+  In::QueueRebuild(*world_, *this);
 }
 
 RigidBody2D* Collider::NearestBody() {
@@ -253,12 +256,12 @@ void Collider::PushFromTransform() {
     return;
   }
   if (slot_ >= 0) {
-    Vec2 p = world_->SafePosition(object(), transform().position());
+    Vec2 p = In::SafePosition(*world_, object(), transform().position());
     if (p + Vec2{offset.x * scale_.x, offset.y * scale_.y} != center_) Rebuild(true);
     return;
   }
   if (ownBody_) {
-    Vec2 p = world_->SafePosition(object(), transform().position());
+    Vec2 p = In::SafePosition(*world_, object(), transform().position());
     if (!(p == placed_)) PlaceOwnBody(p);
     return;
   }
@@ -281,10 +284,10 @@ void Collider::MoveShape(Vec2 delta) {
     for (int32 i = 0; i < poly->m_count; ++i) poly->m_vertices[i] += d;
     poly->m_centroid += d;
   }
-  b2Body* body = attached_->body_;
+  b2Body* body = attached_->body();
   // Re-places the shape's bounds in the broad phase.
   body->SetTransform(body->GetPosition(), body->GetAngle());
-  attached_->UpdateMass();
+  In::UpdateMass(*attached_);
 }
 
 }  // namespace sky

@@ -68,8 +68,8 @@ class Collider : public Component {
   float SafeExtent(float value, const char* field) const;
 
  private:
-  friend class PhysicsWorld;
-  friend class RigidBody2D;
+  // What the other two physics classes may call: physics_internal.h.
+  friend class PhysicsInternal;
 
   void Build();
   void Release();

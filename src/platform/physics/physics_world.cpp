@@ -14,10 +14,13 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/rigid_body_2d.h"
 #include "platform/services/log.h"
 
 namespace sky {
+
+using In = PhysicsInternal;
 
 namespace {
 
@@ -161,7 +164,7 @@ void PhysicsWorld::RebuildOrphans() {
   auto orphans = std::move(orphans_);
   orphans_.clear();
   for (auto& [collider, life] : orphans)
-    if (life->alive) collider->Build();
+    if (life->alive) In::Build(*collider);
 }
 
 void PhysicsWorld::SwitchOffDoomed() {
@@ -175,7 +178,7 @@ void PhysicsWorld::SwitchOffDoomed() {
     for (b2Fixture* f = b->GetFixtureList(); f;) {
       b2Fixture* next = f->GetNext();
       Collider* c = ColliderOf(f);
-      if (&c->object() != owner && c->object().pendingDestroy()) c->Release();
+      if (&c->object() != owner && c->object().pendingDestroy()) In::Release(*c);
       f = next;
     }
   }
@@ -185,7 +188,7 @@ void PhysicsWorld::SettleCarried() {
   if (carried_.empty()) return;
   for (const Touch& t : carried_) {
     // No begin came: the rebuilt shapes no longer touch. Overlaps end without an event.
-    if (t.overlap || !t.lifeA->alive || !t.lifeB->alive || !t.a->fixture_ || !t.b->fixture_) continue;
+    if (t.overlap || !t.lifeA->alive || !t.lifeB->alive || !t.a->fixture() || !t.b->fixture()) continue;
     pending_.push_back({Pending::Kind::ContactEnd, t.a, t.b, t.lifeA, t.lifeB, {}});
   }
   carried_.clear();
@@ -206,8 +209,8 @@ void PhysicsWorld::CatchUp() {
   constexpr float kReach = 12;
   reach_.clear();
   for (RigidBody2D* rb : movers_) {
-    if (!rb->isDynamic() || !rb->body_ || !rb->body_->IsEnabled()) continue;
-    for (b2Fixture* f = rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+    if (!rb->isDynamic() || !rb->body() || !rb->body()->IsEnabled()) continue;
+    for (b2Fixture* f = rb->body()->GetFixtureList(); f; f = f->GetNext()) {
       const b2AABB& a = f->GetAABB(0);
       reach_.push_back({{a.lowerBound.x - kReach, a.lowerBound.y - kReach}, {a.upperBound.x + kReach, a.upperBound.y + kReach}});
     }
@@ -217,27 +220,27 @@ void PhysicsWorld::CatchUp() {
     const BroadBox fat = lagging_[i].fat;
     Collider* c = lagging_[i].collider;
     if (std::none_of(reach_.begin(), reach_.end(), [&](const BroadBox& r) { return r.Overlaps(fat); })) {
-      assert(!c->ownBody_->GetContactList());
+      assert(!In::OwnBody(*c)->GetContactList());
       continue;
     }
-    c->SetOwnBodyPosition(c->placed_);
+    In::CatchUpOwnBody(*c);
     Unlag(*c);
   }
 }
 
 void PhysicsWorld::Lag(Collider& c) {
-  if (c.lagSlot_ >= 0) return;  // its box has not changed since it began to lag
-  c.lagSlot_ = static_cast<int>(lagging_.size());
-  lagging_.push_back({c.fat_, &c});
+  if (In::LagSlot(c) >= 0) return;  // its box has not changed since it began to lag
+  In::LagSlot(c) = static_cast<int>(lagging_.size());
+  lagging_.push_back({In::FatBox(c), &c});
 }
 
 void PhysicsWorld::Unlag(Collider& c) {
-  if (c.lagSlot_ < 0) return;
-  const auto slot = static_cast<size_t>(c.lagSlot_);
+  if (In::LagSlot(c) < 0) return;
+  const auto slot = static_cast<size_t>(In::LagSlot(c));
   lagging_[slot] = lagging_.back();
-  lagging_[slot].collider->lagSlot_ = c.lagSlot_;
+  In::LagSlot(*lagging_[slot].collider) = In::LagSlot(c);
   lagging_.pop_back();
-  c.lagSlot_ = -1;
+  In::LagSlot(c) = -1;
 }
 
 void PhysicsWorld::PullBack() {
@@ -245,7 +248,7 @@ void PhysicsWorld::PullBack() {
   // Parents first: writing a parent moves its children's world positions along.
   pullOrder_.clear();
   for (RigidBody2D* rb : movers_) {
-    if (!rb->body_->IsEnabled() || rb->object().pendingDestroy()) continue;
+    if (!rb->body()->IsEnabled() || rb->object().pendingDestroy()) continue;
     int depth = 0;
     for (const Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
     pullOrder_.emplace_back(depth, rb);
@@ -253,7 +256,7 @@ void PhysicsWorld::PullBack() {
   if (pullOrder_.size() > 1)
     std::stable_sort(pullOrder_.begin(), pullOrder_.end(),
                      [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (auto& [depth, rb] : pullOrder_) rb->PullToTransform();
+  for (auto& [depth, rb] : pullOrder_) In::PullToTransform(*rb);
 }
 
 namespace {

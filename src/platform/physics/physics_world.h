@@ -92,8 +92,8 @@ class PhysicsWorld : public EngineSystem {
   static Settings ReadSettings(const nlohmann::json& projectSettings, Log& log);
 
  private:
-  friend class RigidBody2D;
-  friend class Collider;
+  // What the other two physics classes may call: physics_internal.h.
+  friend class PhysicsInternal;
   class Listener;
   struct Pending;
   // A contact that touched when one of its colliders was rebuilt.

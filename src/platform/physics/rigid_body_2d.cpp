@@ -8,10 +8,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/log.h"
 
 namespace sky {
+
+using In = PhysicsInternal;
 
 namespace {
 
@@ -63,9 +66,9 @@ void RigidBody2D::OnDisable() {
 void RigidBody2D::OnDestroy() {
   if (!body_) return;
   // Box2D frees the fixtures with the body; colliders of objects that stay are rebuilt.
-  for (Collider* c : colliders_) c->BodyGone();
+  for (Collider* c : colliders_) In::BodyGone(*c);
   colliders_.clear();
-  world_->RemoveMover(*this);
+  In::RemoveMover(*world_, *this);
   world_->world().DestroyBody(body_);
   body_ = nullptr;
 }
@@ -91,7 +94,7 @@ b2Body* RigidBody2D::EnsureBody() {
 
   b2BodyDef def;
   def.type = ToBox2D(bodyType);
-  Vec2 p = world_->SafePosition(object(), transform().position());
+  Vec2 p = In::SafePosition(*world_, object(), transform().position());
   def.position.Set(p.x, p.y);
   def.fixedRotation = true;
   def.gravityScale = gravityScale;
@@ -100,7 +103,7 @@ b2Body* RigidBody2D::EnsureBody() {
   if (bodyType != BodyType::Static) def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
   body_ = world_->world().CreateBody(&def);
   pendingVelocity_ = {};
-  if (bodyType != BodyType::Static) world_->AddMover(*this);
+  if (bodyType != BodyType::Static) In::AddMover(*world_, *this);
   UpdateMass();
   return body_;
 }
@@ -112,9 +115,9 @@ void RigidBody2D::AdoptColliders() {
     stack.pop_back();
     for (auto& c : o->components()) {
       auto* collider = dynamic_cast<Collider*>(c.get());
-      if (!collider || !collider->fixture_ || collider->attached_ == this) continue;
+      if (!collider || !collider->fixture() || collider->attachedBody() == this) continue;
       if (o->GetComponentInParent<RigidBody2D>() != this) continue;
-      collider->Rebuild(false);
+      In::Rebuild(*collider, false);
     }
     // Below another body, colliders belong to that one.
     for (Transform* t : o->transform().children())
@@ -124,7 +127,7 @@ void RigidBody2D::AdoptColliders() {
 
 void RigidBody2D::PushFromTransform() {
   if (!body_) return;
-  Vec2 p = world_->SafePosition(object(), transform().position());
+  Vec2 p = In::SafePosition(*world_, object(), transform().position());
   b2Vec2 now = body_->GetPosition();
   if (now.x != p.x || now.y != p.y) body_->SetTransform(b2Vec2(p.x, p.y), 0);
 }

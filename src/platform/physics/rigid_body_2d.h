@@ -52,8 +52,8 @@ class RigidBody2D : public Component {
   }
 
  private:
-  friend class PhysicsWorld;
-  friend class Collider;
+  // What the other two physics classes may call: physics_internal.h.
+  friend class PhysicsInternal;
 
   b2Body* EnsureBody();
   // Takes over colliders below that were built before this body existed.

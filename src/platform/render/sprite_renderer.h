@@ -16,13 +16,17 @@ class SpriteRenderer : public Component {
   Vec2 size{1, 1};  // world units, before the transform's scale
   int order = 0;
   bool visible = true;
+  // Repeats the picture sideways, every other copy mirrored, as far as the view reaches: a
+  // backdrop drawn for a portrait phone then fills a landscape window without a seam.
+  bool mirrorFill = false;
 
   static void Describe(Binder<SpriteRenderer>& b) {
     b.Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size)
         .Field("order", &SpriteRenderer::order)
-        .Field("visible", &SpriteRenderer::visible);
+        .Field("visible", &SpriteRenderer::visible)
+        .Field("mirrorFill", &SpriteRenderer::mirrorFill);
   }
 };
 

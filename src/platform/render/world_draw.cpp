@@ -10,6 +10,10 @@
 
 namespace sky {
 
+namespace {
+constexpr int kMaxMirrorCopies = 16;
+}  // namespace
+
 std::vector<SpriteDrawItem> WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h) {
   std::vector<SpriteDrawItem> out;
   Collect(engine, camera, w, h, out);
@@ -30,18 +34,30 @@ void WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h, std:
     if (!(ww > 0) || !(wh > 0)) continue;
     const Vec3 p = r->transform().position();
     const WorldRect area{p.x - ww / 2, p.y - wh / 2, p.x + ww / 2, p.y + wh / 2};
-    if (!view.Overlaps(area)) continue;
-    const Vec2 topLeft = camera.WorldToScreen({area.xMin, area.yMax, 0}, w, h);
-    SpriteDrawItem& item = out.emplace_back();
-    item.object = &r->object();
-    item.sprite = r->sprite.name;
-    item.rect = {topLeft.x, topLeft.y, ww * ppu, wh * ppu};
-    item.color = r->color;
-    item.color.a = opacity;
-    item.opacity = opacity;
-    item.flipX = sx < 0;
-    item.flipY = sy < 0;
-    item.order = r->order;
+    // Copies k to the side (0: the picture itself); a bounded count keeps a tiny picture in a
+    // huge view from flooding the frame.
+    int first = 0, last = 0;
+    if (r->mirrorFill) {
+      first = static_cast<int>(std::floor((view.xMin - area.xMin) / ww));
+      last = static_cast<int>(std::floor((view.xMax - area.xMin) / ww));
+      first = std::max(first, -kMaxMirrorCopies);
+      last = std::min(last, kMaxMirrorCopies);
+    }
+    for (int k = first; k <= last; ++k) {
+      const WorldRect copy{area.xMin + k * ww, area.yMin, area.xMax + k * ww, area.yMax};
+      if (!view.Overlaps(copy)) continue;
+      const Vec2 topLeft = camera.WorldToScreen({copy.xMin, copy.yMax, 0}, w, h);
+      SpriteDrawItem& item = out.emplace_back();
+      item.object = &r->object();
+      item.sprite = r->sprite.name;
+      item.rect = {topLeft.x, topLeft.y, ww * ppu, wh * ppu};
+      item.color = r->color;
+      item.color.a = opacity;
+      item.opacity = opacity;
+      item.flipX = (sx < 0) != (k % 2 != 0);
+      item.flipY = sy < 0;
+      item.order = r->order;
+    }
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const SpriteDrawItem& a, const SpriteDrawItem& b) { return a.order < b.order; });

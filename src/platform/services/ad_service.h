@@ -29,7 +29,8 @@ class AdService {
   virtual bool IsPlacementReady(const std::string& placement) = 0;
   // Empty when the placement has nothing.
   virtual std::shared_ptr<const PlacementContent> Content(const std::string& placement) = 0;
-  // Shows over the game; the callback (if any) runs once when the advert closes.
+  // Shows over the game; the callback (if any) runs once with the outcome: when the advert
+  // closes, or for a rewarded video as soon as it has been watched (it may still be shown).
   virtual void ShowAdvert(const PlacementContent& content, FinishCallback onFinish = {}) = 0;
   // True while an advert covers the game (it then takes all input).
   virtual bool showing() const = 0;

@@ -12,8 +12,18 @@ bool ArgReader::Next() {
   return true;
 }
 
+namespace {
+
+// "--log" or "-h" after "--prefs" is a forgotten value, not a save named "--log"; "-" (standard
+// input) and negative numbers are values.
+bool LooksLikeOption(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.';
+}
+
+}  // namespace
+
 bool ArgReader::Text(std::string& out) {
-  if (next_ >= args_.size()) return Fail(option_ + " needs a value");
+  if (next_ >= args_.size() || LooksLikeOption(args_[next_])) return Fail(option_ + " needs a value");
   out = args_[next_++];
   return true;
 }

@@ -19,7 +19,8 @@ class ArgReader {
   bool Is(const char* name) const { return option_ == name; }
   const std::string& option() const { return option_; }
 
-  // The option's value: the next argument. False, with the error set, when there is none.
+  // The option's value: the next argument. False, with the error set, when there is none or
+  // the next argument is itself an option.
   bool Text(std::string& out);
   // A whole number from `min` to `max`.
   template <class T>

@@ -126,6 +126,13 @@ void HouseAdService::Update(double dt) {
       card_->secondsLeft = 0;
       card_->canClose = true;
       card_->canSkip = false;
+      // A reward is earned the moment the video has been watched, not when its card is
+      // closed: a reload or a kill before "Collect" must not lose it.
+      if (card_->kind == CardKind::kRewarded && onFinish_) {
+        FinishCallback onFinish = std::move(onFinish_);
+        onFinish_ = {};
+        onFinish(AdResult::kFinished);
+      }
     }
     // Loading waits while a card covers the game: the next advert is fetched after this one.
     return;

@@ -8,13 +8,14 @@
 //               shows, no placement is ready.
 //   interstitial  shows the next promotion line; Close() works once `closableAfterSeconds`
 //               have passed and reports finished.
-//   rewarded    counts down `rewardSeconds`; Skip() before the end reports skipped; at the end
-//               it can be closed, and Close() reports finished.
+//   rewarded    counts down `rewardSeconds`; Skip() before the end reports skipped; the end
+//               of the countdown reports finished at once (the reward is earned), and the
+//               card stays until Close().
 //
 // While showing() is true the card covers the game and takes all input: the backend draws the
 // card over everything, sends its clicks to Close()/Skip(), and does not feed the UI input of
-// the game at all. The finish callback runs inside Close()/Skip() (or inside ShowAdvert when
-// the advert cannot be shown: failed).
+// the game at all. The finish callback runs inside Close()/Skip(), inside Update() when a
+// rewarded video ends, or inside ShowAdvert when the advert cannot be shown (failed).
 #pragma once
 
 #include <map>

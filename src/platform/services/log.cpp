@@ -4,12 +4,13 @@
 
 namespace sky {
 
-void Log::Write(std::string_view line) {
+void Log::Add(std::string_view line, LogLevel level) {
   if (capture_) captured_.emplace_back(line);
   if (hasCustomSink_) {
-    if (sink_) sink_(line);
+    if (sink_) sink_(line, level);
     return;
   }
+  if (level == LogLevel::kDebug && !verbose_) return;
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 

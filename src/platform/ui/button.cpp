@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/ui/panel_group.h"
 
@@ -17,7 +18,7 @@ void Button::RemoveAllListeners() { listeners_.clear(); }
 
 bool Button::CanReact() const {
   const Object& o = object();
-  return interactable && !o.pendingDestroy() && o.activeInHierarchy() && PanelGroup::InteractableAt(o);
+  return interactable && Engine::Findable(o) && PanelGroup::InteractableAt(o);
 }
 
 bool Button::Click() {

@@ -20,7 +20,7 @@ constexpr size_t kNone = static_cast<size_t>(-1);
 
 Vec2 Centre(const ScreenRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-bool Usable(const Object* o) { return o && !o->pendingDestroy() && o->activeInHierarchy(); }
+bool Usable(const Object* o) { return o && Engine::Findable(*o); }
 
 std::string NameOf(const Object* o) { return o ? "'" + o->name() + "'" : "nothing"; }
 
@@ -48,6 +48,8 @@ void UiInput::PointerMove(float px, float py, int pointerId) {
   queue_.emplace_back(Type::kMove, Vec2{px, py}, pointerId);
 }
 
+void UiInput::PointerCancel(int pointerId) { queue_.emplace_back(Type::kCancel, Vec2{}, pointerId); }
+
 void UiInput::KeyDown(Key key) { queue_.emplace_back(Type::kKeyDown, Vec2{}, 0, key); }
 
 void UiInput::KeyUp(Key key) { queue_.emplace_back(Type::kKeyUp, Vec2{}, 0, key); }
@@ -65,9 +67,11 @@ void UiInput::Click(Object& object) {
   ReleaseObject(object);
 }
 
-void UiInput::ReleaseAll() { queue_.emplace_back(Type::kReleaseAll); }
+void UiInput::CancelAll() { queue_.emplace_back(Type::kCancelAll); }
 
-bool UiInput::pointerHeld() const { return FindPointerPress() != kNone; }
+bool UiInput::pointerHeld() const {
+  return std::any_of(presses_.begin(), presses_.end(), [](const Press& p) { return !p.fromKey; });
+}
 
 void UiInput::DeliverInput(Engine&) {
   // Events queued by the handlers themselves wait for the next frame.
@@ -84,6 +88,9 @@ void UiInput::Handle(const Event& e) {
       return HandleUp(e.pixel, e.pointerId);
     case Type::kMove:
       return HandleMove(e.pixel, e.pointerId);
+    case Type::kCancel:
+      if (size_t i = FindPointerPress(e.pointerId); i != kNone) End(i, presses_[i].pixel, Ending::kCancel);
+      return;
     case Type::kKeyDown:
       return HandleKeyDown(e.key);
     case Type::kKeyUp:
@@ -97,30 +104,23 @@ void UiInput::Handle(const Event& e) {
       return HandleDown(Centre(UiLayout::RectOf(*o)), e.pointerId, o, e.objectName);
     }
     case Type::kReleaseObject: {
-      size_t i = FindPointerPress();
-      if (i == kNone || presses_[i].pointerId != e.pointerId) {
+      size_t i = FindPointerPress(e.pointerId);
+      if (i == kNone) {
         engine_.log().Write("release on '" + e.objectName + "' ignored: nothing is pressed");
         return;
       }
       Object* o = e.object.Get();
       return HandleUp(o ? Centre(UiLayout::RectOf(*o)) : presses_[i].pixel, e.pointerId);
     }
-    case Type::kReleaseAll:
+    case Type::kCancelAll:
       keysDown_.clear();
-      while (!presses_.empty()) End(presses_.size() - 1, presses_.back().pixel, false);
+      while (!presses_.empty()) End(presses_.size() - 1, presses_.back().pixel, Ending::kCancel);
       return;
   }
 }
 
 void UiInput::HandleDown(Vec2 pixel, int pointerId, const Object* aimed, const std::string& aimedName) {
-  size_t held = FindPointerPress();
-  if (held != kNone) {
-    if (presses_[held].pointerId != pointerId) {
-      if (aimed) engine_.log().Write("press on '" + aimedName + "' ignored: a pointer is already down");
-      return;
-    }
-    End(held, presses_[held].pixel, false);
-  }
+  if (size_t held = FindPointerPress(pointerId); held != kNone) End(held, presses_[held].pixel, Ending::kLost);
   Object* hit = UiLayout::HitTest(engine_, pixel);
   if (aimed) {
     // A scripted press names what it meant to press; say when it landed elsewhere.
@@ -137,13 +137,12 @@ void UiInput::HandleDown(Vec2 pixel, int pointerId, const Object* aimed, const s
 }
 
 void UiInput::HandleUp(Vec2 pixel, int pointerId) {
-  size_t i = FindPointerPress();
-  if (i != kNone && presses_[i].pointerId == pointerId) End(i, pixel, true);
+  if (size_t i = FindPointerPress(pointerId); i != kNone) End(i, pixel, Ending::kRelease);
 }
 
 void UiInput::HandleMove(Vec2 pixel, int pointerId) {
-  size_t i = FindPointerPress();
-  if (i == kNone || presses_[i].pointerId != pointerId) return;
+  size_t i = FindPointerPress(pointerId);
+  if (i == kNone) return;
   presses_[i].pixel = pixel;
   Object* handler = presses_[i].handler.Get();
   if (!Usable(handler) || !handler->GetComponent<Button>()) return;
@@ -184,7 +183,7 @@ void UiInput::HandleKeyUp(Key key) {
   for (size_t i = presses_.size(); i-- > 0;) {
     if (i >= presses_.size() || !presses_[i].fromKey || presses_[i].key != key) continue;
     Object* aim = presses_[i].aim.Get();
-    End(i, aim ? Centre(UiLayout::RectOf(*aim)) : presses_[i].pixel, true);
+    End(i, aim ? Centre(UiLayout::RectOf(*aim)) : presses_[i].pixel, Ending::kRelease);
   }
 }
 
@@ -200,7 +199,7 @@ void UiInput::Begin(Press press, Vec2 pixel, Object* hit) {
   }
 }
 
-void UiInput::End(size_t index, Vec2 pixel, bool mayClick) {
+void UiInput::End(size_t index, Vec2 pixel, Ending ending) {
   const Press press = presses_[index];
   presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(index));
   Object* handler = press.handler.Get();
@@ -208,9 +207,10 @@ void UiInput::End(size_t index, Vec2 pixel, bool mayClick) {
   Object* hit = UiLayout::HitTest(engine_, pixel);
   const bool over = HandlerOf(hit) == handler;
   PointerEvent event = MakeEvent(pixel, press, hit);
+  event.cancelled = ending == Ending::kCancel;
   Send(*handler, event, false);
   handler = press.handler.Get();
-  if (!mayClick || !over || !Usable(handler) || !CanReact(*handler)) return;
+  if (ending != Ending::kRelease || !over || !Usable(handler) || !CanReact(*handler)) return;
   ForEachButton(*handler, [](Button& b) { b.Click(); });
 }
 
@@ -260,9 +260,9 @@ bool UiInput::CanReact(const Object& handler) {
   return true;
 }
 
-size_t UiInput::FindPointerPress() const {
+size_t UiInput::FindPointerPress(int pointerId) const {
   for (size_t i = 0; i < presses_.size(); ++i)
-    if (!presses_[i].fromKey) return i;
+    if (!presses_[i].fromKey && presses_[i].pointerId == pointerId) return i;
   return kNone;
 }
 

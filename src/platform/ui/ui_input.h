@@ -11,9 +11,13 @@
 // Pointer up goes to the handler that got the down, wherever the pointer is now, so presses
 // and releases always pair up; a Button on it clicks when the pointer is still over it and
 // it can still react.
-// Only the first pointer counts: other pointer ids are ignored while one is down. A second
-// down from the pointer already down means its release was lost; that press is released
-// (without a click) before the new one.
+// Each pointer id (the mouse, each finger) is its own press: a finger that goes down on a
+// control presses it and that finger's lift releases it, whatever other fingers do. A control
+// already held by one pointer is not pressed again by another. A second down from a pointer
+// already down means its release was lost; that press is released (without a click) before
+// the new one.
+// A cancelled press (the touch was called off, the window lost focus) reaches its handler as a
+// release marked `cancelled`, and no Button clicks.
 //
 // Keys drive the KeyBindings (see key_binding.h). A key held down repeats nothing.
 #pragma once
@@ -36,7 +40,7 @@ class KeyBinding;
 
 class UiInput : public EngineSystem {
  public:
-  // The pointer id of scripted presses, the same as the mouse's and the first finger's.
+  // The pointer id of scripted presses and of the mouse; backends give fingers ids above it.
   static constexpr int kScriptPointer = 0;
 
   explicit UiInput(Engine& engine) : engine_(engine) {}
@@ -45,6 +49,8 @@ class UiInput : public EngineSystem {
   void PointerDown(float px, float py, int pointerId = 0);
   void PointerUp(float px, float py, int pointerId = 0);
   void PointerMove(float px, float py, int pointerId = 0);
+  // The press of this pointer is called off where it is: a cancelled release, no click.
+  void PointerCancel(int pointerId);
   void KeyDown(Key key);
   void KeyUp(Key key);
   // A press or release as if the pointer were at the object's centre when the event is
@@ -55,8 +61,8 @@ class UiInput : public EngineSystem {
   void ReleaseObject(Object& object);
   // PressObject then ReleaseObject, delivered in the same frame.
   void Click(Object& object);
-  // Releases every press without clicking (the window lost focus and releases may be lost).
-  void ReleaseAll();
+  // Cancels every press, keys included (the window lost focus; releases may never arrive).
+  void CancelAll();
 
   void DeliverInput(Engine& engine) override;
 
@@ -65,7 +71,8 @@ class UiInput : public EngineSystem {
   size_t queued() const { return queue_.size(); }
 
  private:
-  enum class Type { kDown, kUp, kMove, kKeyDown, kKeyUp, kPressObject, kReleaseObject, kReleaseAll };
+  enum class Type { kDown, kUp, kMove, kCancel, kKeyDown, kKeyUp, kPressObject, kReleaseObject, kCancelAll };
+  enum class Ending { kRelease, kLost, kCancel };  // a release may click; the other two never
   struct Event {
     explicit Event(Type t, Vec2 p = {}, int id = 0, Key k = Key::kOther, Object* o = nullptr);
     Type type;
@@ -92,13 +99,13 @@ class UiInput : public EngineSystem {
   void HandleKeyUp(Key key);
   // Starts a press at `pixel`, over `hit`.
   void Begin(Press press, Vec2 pixel, Object* hit);
-  void End(size_t index, Vec2 pixel, bool mayClick);
+  void End(size_t index, Vec2 pixel, Ending ending);
   void Send(Object& handler, PointerEvent& event, bool down);
   PointerEvent MakeEvent(Vec2 pixel, const Press& press, Object* target) const;
   bool Held(const Object& handler) const;
   static Object* HandlerOf(const Object* hit);
   static bool CanReact(const Object& handler);
-  size_t FindPointerPress() const;
+  size_t FindPointerPress(int pointerId) const;
 
   Engine& engine_;
   std::vector<Event> queue_;

@@ -6,6 +6,7 @@
 #include "../audio/scratch_content.h"
 #include "platform/anim/animation_system.h"
 #include "platform/anim/animator.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/panel_group.h"
@@ -325,6 +326,42 @@ TEST_F(RestingAnimatorTest, ACarriedDecorationWakesWhenGameCodeMovesItsParentInt
   Frames(2);
   EXPECT_FALSE(Anim("Carried").resting());
   ExpectSamePose("Carried", "Carried Always");
+}
+
+// A long row of decorations along the course, one of them a banner wider than a whole view
+// whose left edge lies far behind the camera: whatever the camera reaches wakes, and only that.
+TEST_F(RestingAnimatorTest, AlongALongCourseExactlyTheDecorationsNearTheViewAreAwake) {
+  struct Piece {
+    Object* object;
+    float halfWidth;
+  };
+  std::vector<Piece> row;
+  auto place = [&](float x, float width) {
+    Object& o = engine->CreateObject("Row");
+    o.SetActive(false);  // the controller is named before the animator starts
+    o.transform().SetPosition({x, 0, 0});
+    engine->AddComponent<Animator>(o).controller.name = "spin";
+    Object& sprite = engine->CreateObject("Sprite");
+    sprite.transform().SetParent(&o.transform(), false);
+    engine->AddComponent<SpriteRenderer>(sprite).size = {width, 0.6f};
+    o.SetActive(true);
+    row.push_back({&o, width / 2});
+  };
+  for (int i = 0; i < 400; ++i) place(3.0f * static_cast<float>(i), 0.6f);
+  place(700, 60);  // from 670 to 730
+  Camera& camera = *Named("Main Camera").GetComponent<Camera>();
+  for (float x : {0.0f, 300.0f, 1190.0f, 728.0f, 650.0f, 2000.0f, 5.0f}) {
+    SCOPED_TRACE("camera at " + std::to_string(x));
+    LookAt(x);
+    Frames(2);
+    const WorldRect view = camera.VisibleRect(engine->screen().width(), engine->screen().height());
+    const float reach = view.width();  // the view plus half of it on each side
+    for (const Piece& p : row) {
+      const float at = p.object->transform().position().x;
+      const bool near = at + p.halfWidth > view.xMin - reach / 2 && at - p.halfWidth < view.xMax + reach / 2;
+      ASSERT_EQ(p.object->GetComponent<Animator>()->resting(), !near) << "the piece at " << at;
+    }
+  }
 }
 
 struct RestingUse {

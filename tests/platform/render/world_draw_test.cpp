@@ -68,5 +68,37 @@ TEST_F(WorldDrawTest, PixelRectsUseTheSizeTimesTheScaleAndMirrorOnNegativeScale)
   EXPECT_FLOAT_EQ(item.color.g, 0.5f);
 }
 
+struct MirrorCase {
+  const char* name;
+  int width, height;  // the screen
+  float x;            // the picture's centre
+  // Left pixel edge and mirroring of each copy drawn, left to right.
+  std::vector<std::pair<float, bool>> copies;
+};
+
+TEST_F(WorldDrawTest, AMirrorFilledPictureCoversTheViewWithAlternatelyMirroredCopies) {
+  // A 4 × 10 unit picture; the camera sees 10 units high, so 128 pixels a unit on a 1280-high
+  // screen and each copy is 512 pixels wide.
+  const MirrorCase cases[] = {
+      {"PortraitNeedsOnlyTheOriginalWhenItCovers", 400, 1280, 0, {{-56, false}}},
+      {"LandscapeAddsMirroredCopiesBothSides", 2276, 1280, 0, {{-142, false}, {370, true}, {882, false}, {1394, true}, {1906, false}}},
+      {"CopiesOnBothSidesWhenTheOriginalFallsShort", 1024, 1280, 0, {{-256, true}, {256, false}, {768, true}}},
+      {"OffCentrePictureKeepsItsOwnPlaceAndParity", 1024, 1280, 3, {{-384, false}, {128, true}, {640, false}}},
+  };
+  SpriteRenderer& r = Sprite("Backdrop", {0, 0});
+  r.size = {4, 10};
+  r.mirrorFill = true;
+  for (const MirrorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    r.transform().SetPosition({c.x, 0, 0});
+    std::vector<std::pair<float, bool>> got;
+    for (const SpriteDrawItem& item : WorldDraw::Collect(*engine, *camera, c.width, c.height)) {
+      EXPECT_FLOAT_EQ(item.rect.w, 512);
+      got.emplace_back(item.rect.x, item.flipX);
+    }
+    EXPECT_EQ(got, c.copies);
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -116,7 +116,8 @@ struct RewardedCase {
   const char* name;
   double watch;   // seconds before the player acts
   bool skip;      // the player presses skip (else close)
-  std::optional<AdResult> outcome;  // none: the card is still up
+  std::optional<AdResult> outcome;  // none: nothing reported yet
+  bool shownAfter;                  // the card is still up after the player acted
 };
 
 class HouseRewardedTest : public HouseAdServiceTest, public ::testing::WithParamInterface<RewardedCase> {};
@@ -129,23 +130,29 @@ TEST_P(HouseRewardedTest, RewardedCardFinishesOnlyWhenWatchedToTheEnd) {
   EXPECT_EQ(ads.card()->kind, HouseAdService::CardKind::kRewarded);
   EXPECT_TRUE(ads.card()->canSkip);
   Run(c.watch);
+  // Watched to the end: earned before the player does anything with the card.
+  const bool watched = c.watch >= 5;
+  EXPECT_EQ(result, watched ? std::optional<AdResult>(AdResult::kFinished) : std::nullopt);
   if (c.skip)
     ads.Skip();
   else
     ads.Close();
-  EXPECT_EQ(ads.showing(), !c.outcome.has_value());
+  EXPECT_EQ(ads.showing(), c.shownAfter);
   EXPECT_EQ(result, c.outcome);
+  EXPECT_EQ(results, c.outcome ? 1 : 0) << "reported once, however the card is closed";
+  // Closing what is left never reports a second time.
+  ads.Close();
   EXPECT_EQ(results, c.outcome ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Watching, HouseRewardedTest,
-    ::testing::Values(RewardedCase{"SkipAtOnce", 0, true, AdResult::kSkipped},
-                      RewardedCase{"SkipLate", 4.9, true, AdResult::kSkipped},
-                      RewardedCase{"CloseEarly", 4.9, false, std::nullopt},
-                      RewardedCase{"CloseAtEnd", 5, false, AdResult::kFinished},
-                      RewardedCase{"SkipAtEnd", 5, true, std::nullopt},
-                      RewardedCase{"CloseLongAfter", 30, false, AdResult::kFinished}),
+    ::testing::Values(RewardedCase{"SkipAtOnce", 0, true, AdResult::kSkipped, false},
+                      RewardedCase{"SkipLate", 4.9, true, AdResult::kSkipped, false},
+                      RewardedCase{"CloseEarly", 4.9, false, std::nullopt, true},
+                      RewardedCase{"CloseAtEnd", 5, false, AdResult::kFinished, false},
+                      RewardedCase{"SkipAtEnd", 5, true, AdResult::kFinished, true},
+                      RewardedCase{"CloseLongAfter", 30, false, AdResult::kFinished, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HouseAdServiceTest, OneCardAtATimeAndEachShowingIsFollowedByAFreshLoad) {

@@ -121,26 +121,104 @@ TEST_F(UiFixture, PointerUpGoesToWhatGotTheDownAndClicksOnlyOverIt) {
   EXPECT_EQ(clicks, (Journal{"Left"}));
 }
 
-TEST_F(UiFixture, OnlyTheFirstFingerCounts) {
-  Object& canvas = MakeCanvas();
-  Object& a = MakeButton("A", canvas, {-200, 0});
-  Object& b = MakeButton("B", canvas, {200, 0});
-  Probe(a);
-  Probe(b);
-  Vec2 pa = CentreOf(a), pb = CentreOf(b);
+// Two fingers: finger 1 rests on the background (a thumb holding the phone) or on button A,
+// finger 2 works button B. Each finger's lift (or cancel) ends its own press only.
+TEST_F(UiFixture, EachFingerPressesAndReleasesItsOwnControl) {
+  struct Step {
+    char what;  // 'd' down, 'u' up, 'c' cancel
+    int finger;
+  };
+  struct Case {
+    const char* name;
+    bool restOnA;  // finger 1 on button A rather than the bare background
+    std::vector<Step> steps;
+    Journal journal;
+    Journal clicks;
+  };
+  const std::vector<Case> cases = {
+      {"resting finger lifts last", false, {{'d', 1}, {'d', 2}, {'u', 2}, {'u', 1}}, {"B down", "B up"}, {"B"}},
+      {"resting finger lifts first", false, {{'d', 1}, {'d', 2}, {'u', 1}, {'u', 2}}, {"B down", "B up"}, {"B"}},
+      {"second finger lands while B is held", false, {{'d', 2}, {'d', 1}, {'u', 1}, {'u', 2}}, {"B down", "B up"}, {"B"}},
+      {"two buttons, lifts crossed", true, {{'d', 1}, {'d', 2}, {'u', 1}, {'u', 2}},
+       {"A down", "B down", "A up", "B up"}, {"A", "B"}},
+      {"two buttons, lifts nested", true, {{'d', 1}, {'d', 2}, {'u', 2}, {'u', 1}},
+       {"A down", "B down", "B up", "A up"}, {"B", "A"}},
+      {"the charging finger is cancelled", false, {{'d', 1}, {'d', 2}, {'c', 2}, {'u', 1}}, {"B down", "B up"}, {}},
+      {"the other finger is cancelled", true, {{'d', 1}, {'d', 2}, {'c', 1}, {'u', 2}},
+       {"A down", "B down", "A up", "B up"}, {"B"}},
+      {"a lift of a finger never down", false, {{'u', 3}, {'d', 2}, {'u', 3}, {'u', 2}}, {"B down", "B up"}, {"B"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    clicks.clear();
+    Object& canvas = MakeCanvas();
+    MakePanel("Background", canvas);
+    Object& a = MakeButton("A", canvas, {-200, 0});
+    Object& b = MakeButton("B", canvas, {200, 0});
+    Probe(a);
+    Probe(b);
+    const Vec2 rest = c.restOnA ? CentreOf(a) : Vec2{10, 10};
+    for (const Step& step : c.steps) {
+      const Vec2 at = step.finger == 1 ? rest : CentreOf(b);
+      if (step.what == 'd') input().PointerDown(at.x, at.y, step.finger);
+      if (step.what == 'u') input().PointerUp(at.x, at.y, step.finger);
+      if (step.what == 'c') input().PointerCancel(step.finger);
+      Frames(1);
+    }
+    EXPECT_EQ(journal, c.journal);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_FALSE(input().pointerHeld());
+    engine->Destroy(canvas);
+    Frames(1);
+  }
+}
 
+TEST_F(UiFixture, ASecondFingerOnAButtonAlreadyHeldTakesNothing) {
+  Object& canvas = MakeCanvas();
+  Object& a = MakeButton("A", canvas, {0, 0});
+  Probe(a);
+  const Vec2 pa = CentreOf(a);
   input().PointerDown(pa.x, pa.y, 1);
-  input().PointerDown(pb.x, pb.y, 2);
-  input().PointerUp(pb.x, pb.y, 2);
+  input().PointerDown(pa.x, pa.y, 2);
+  input().PointerUp(pa.x, pa.y, 2);
+  Frames(1);
+  EXPECT_EQ(journal, (Journal{"A down"}));
+  EXPECT_TRUE(input().pointerHeld());
   input().PointerUp(pa.x, pa.y, 1);
   Frames(1);
   EXPECT_EQ(journal, (Journal{"A down", "A up"}));
   EXPECT_EQ(clicks, (Journal{"A"}));
+}
 
-  // Once the first finger is up another one is the first.
-  journal.clear();
-  TapAt(pb, 2);
-  EXPECT_EQ(journal, (Journal{"B down", "B up"}));
+TEST_F(UiFixture, CancellingEverythingEndsEachPressMarkedCancelledWithoutAClick) {
+  Object& canvas = MakeCanvas();
+  Object& a = MakeButton("A", canvas, {-200, 0});
+  Object& b = MakeButton("B", canvas, {200, 0});
+  PointerProbe& pa = Probe(a);
+  PointerProbe& pb = Probe(b);
+  auto& binding = engine->AddComponent<KeyBinding>(b);
+  binding.key = Key::kSpace;
+  binding.pressTarget = Ref<Object>(&b);
+  const Vec2 at = CentreOf(a);
+  input().PointerDown(at.x, at.y, 1);
+  input().KeyDown(Key::kSpace);
+  Frames(1);
+  input().CancelAll();
+  input().PointerUp(at.x, at.y, 1);  // the lift that comes after is nobody's
+  input().KeyUp(Key::kSpace);
+  Frames(1);
+  EXPECT_EQ(clicks, Journal{});
+  ASSERT_EQ(pa.received.size(), 2u);
+  EXPECT_TRUE(pa.received[1].cancelled);
+  ASSERT_EQ(pb.received.size(), 2u);
+  EXPECT_TRUE(pb.received[1].cancelled);
+  EXPECT_TRUE(pb.received[1].fromKey);
+  EXPECT_FALSE(input().pointerHeld());
+  // A press after the cancel plays as usual.
+  Tap(a);
+  EXPECT_EQ(clicks, (Journal{"A"}));
+  EXPECT_FALSE(pa.received.back().cancelled);
 }
 
 TEST_F(UiFixture, ADownFromAPointerAlreadyDownReleasesTheLostPressFirst) {

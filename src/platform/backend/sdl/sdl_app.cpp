@@ -73,7 +73,7 @@ bool SdlApp::Open(std::string& error, Window made) {
     auto fonts = content_.AssetNames("ttf");
     if (!fonts.empty()) fontPath = content_.AssetPath("ttf", fonts.front());
   }
-  if (fontPath.empty()) log_.Write("No UI font in the content; text will not be drawn");
+  if (fontPath.empty()) log_.Problem("No UI font in the content; text will not be drawn");
   else if (!font_->Load(fontPath, error)) return false;  // a damaged font: say so and stop, not crash later
   painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);
   SetIcon();
@@ -86,7 +86,7 @@ void SdlApp::SetIcon() {
   PictureFile::Pixels px;
   std::string error;
   if (!PictureFile::Read(path, px, error)) {
-    log_.Write("No window icon: " + error);
+    log_.Problem("No window icon: " + error);
     return;
   }
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.get(), px.width, px.height, 32, px.width * 4,
@@ -119,18 +119,53 @@ void SdlApp::SetPaused(bool paused, Engine& engine) {
   if (paused == paused_) return;
   paused_ = paused;
   mixer_->SetDevicePaused(paused);
-  if (paused) {
-    engine.Use<UiInput>().ReleaseAll();
-    mouseDown_ = fingerDown_ = false;
-  }
+  if (paused) CallOffPresses(engine);
   lastCounter_ = SDL_GetPerformanceCounter();
   lastFrameRan_ = false;
   pace_ = 0;
 }
 
-void SdlApp::HandleEvent(const SDL_Event& e, Engine& engine) {
+void SdlApp::CallOffPresses(Engine& engine) {
+  // Releases may never arrive now: what is held is cancelled, not let go (a charge must not
+  // fire), and the game hears the pause key so a run can stop here.
   UiInput& input = engine.Use<UiInput>();
-  bool card = overlay_ && overlay_->active();
+  input.CancelAll();
+  input.KeyDown(Key::kPause);
+  input.KeyUp(Key::kPause);
+  fingers_.clear();
+  cancelledUnseen_.clear();
+}
+
+void SdlApp::CancelFinger(SDL_FingerID finger, Engine& engine) {
+  if (int pointer = TakeFinger(finger); pointer != 0) engine.Use<UiInput>().PointerCancel(pointer);
+  else cancelledUnseen_.push_back(finger);  // its down is still in SDL's queue
+}
+
+int SdlApp::PointerOf(SDL_FingerID finger) const {
+  for (const auto& [f, pointer] : fingers_)
+    if (f == finger) return pointer;
+  return 0;
+}
+
+int SdlApp::AddFinger(SDL_FingerID finger) {
+  // The lowest id no finger holds: the mouse is pointer 0, fingers count from 1.
+  int pointer = 1;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == pointer; })) ++pointer;
+  fingers_.emplace_back(finger, pointer);
+  return pointer;
+}
+
+int SdlApp::TakeFinger(SDL_FingerID finger) {
+  for (size_t i = 0; i < fingers_.size(); ++i) {
+    if (fingers_[i].first != finger) continue;
+    const int pointer = fingers_[i].second;
+    fingers_.erase(fingers_.begin() + static_cast<std::ptrdiff_t>(i));
+    return pointer;
+  }
+  return 0;
+}
+
+void SdlApp::HandleEvent(const SDL_Event& e, Engine& engine) {
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -143,102 +178,124 @@ void SdlApp::HandleEvent(const SDL_Event& e, Engine& engine) {
       SetPaused(false, engine);
       break;
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          SetPaused(true, engine);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          SetPaused(false, engine);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          // Releases may never arrive now; let go of everything held.
-          input.ReleaseAll();
-          mouseDown_ = fingerDown_ = false;
-          break;
-        default:
-          break;
-      }
+      HandleWindow(e.window, engine);
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat) break;
-      bool down = e.type == SDL_KEYDOWN;
-      SDL_Keycode k = e.key.keysym.sym;
-      if (k == SDLK_F11 && down) {
-        bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SetFullscreen(!full);
-        break;
-      }
-      Key key = k == SDLK_SPACE ? Key::kSpace : k == SDLK_ESCAPE ? Key::kEscape
-                : (k == SDLK_RETURN || k == SDLK_KP_ENTER) ? Key::kEnter : Key::kOther;
-      if (key == Key::kOther) break;
-      if (card) {
-        if (down) overlay_->Key(key);
-        break;
-      }
-      if (down) input.KeyDown(key);
-      else input.KeyUp(key);
+    case SDL_KEYUP:
+      HandleKey(e.key, engine);
       break;
-    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      // Touches also arrive as made-up mouse clicks; the finger events already carry them.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-      PointerToPixels(x, y);
-      bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (card) {
-        if (down) overlay_->Tap(x, y, pixelW_, pixelH_);
-        break;
-      }
-      if (down) {
-        mouseDown_ = true;
-        input.PointerDown(x, y, 0);
-      } else if (mouseDown_) {
-        mouseDown_ = false;
-        input.PointerUp(x, y, 0);
-      }
+    case SDL_MOUSEBUTTONUP:
+      HandleMouseButton(e.button, engine);
       break;
-    }
-    case SDL_MOUSEMOTION: {
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_ || card) break;
-      float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
-      PointerToPixels(x, y);
-      input.PointerMove(x, y, 0);
+    case SDL_MOUSEMOTION:
+      HandleMouseMotion(e.motion, engine);
       break;
-    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-      // Only the first finger plays; the others are ignored until it lifts.
-      float x = e.tfinger.x * pixelW_, y = e.tfinger.y * pixelH_;
-      if (e.type == SDL_FINGERDOWN) {
-        if (fingerDown_) break;
-        if (card) {
-          overlay_->Tap(x, y, pixelW_, pixelH_);
-          break;
-        }
-        fingerDown_ = true;
-        finger_ = e.tfinger.fingerId;
-        input.PointerDown(x, y, 0);
-      } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
-        if (e.type == SDL_FINGERUP) {
-          fingerDown_ = false;
-          if (!card) input.PointerUp(x, y, 0);
-        } else if (!card) {
-          input.PointerMove(x, y, 0);
-        }
-      }
+    case SDL_FINGERMOTION:
+      HandleFinger(e.tfinger, engine);
       break;
-    }
     default:
       break;
   }
 }
+
+void SdlApp::HandleWindow(const SDL_WindowEvent& e, Engine& engine) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      SetPaused(true, engine);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      SetPaused(false, engine);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!paused_) CallOffPresses(engine);  // a pause has already done so
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlApp::HandleKey(const SDL_KeyboardEvent& e, Engine& engine) {
+  if (e.repeat) return;
+  const bool down = e.type == SDL_KEYDOWN;
+  const SDL_Keycode k = e.keysym.sym;
+  if (k == SDLK_F11) {
+    if (down) SetFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+    return;
+  }
+  const Key key = k == SDLK_SPACE ? Key::kSpace : k == SDLK_ESCAPE ? Key::kEscape
+                  : (k == SDLK_RETURN || k == SDLK_KP_ENTER) ? Key::kEnter : Key::kOther;
+  if (key == Key::kOther) return;
+  UiInput& input = engine.Use<UiInput>();
+  if (CardShown()) {
+    if (down) overlay_->Key(key);
+  } else if (down) {
+    input.KeyDown(key);
+  } else {
+    input.KeyUp(key);
+  }
+}
+
+void SdlApp::HandleMouseButton(const SDL_MouseButtonEvent& e, Engine& engine) {
+  // Touches also arrive as made-up mouse clicks; the finger events already carry them.
+  if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
+  float x = static_cast<float>(e.x), y = static_cast<float>(e.y);
+  PointerToPixels(x, y);
+  UiInput& input = engine.Use<UiInput>();
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (CardShown()) {
+    // The card takes the click; a press begun before it showed is called off under it.
+    if (down) overlay_->Tap(x, y, pixelW_, pixelH_);
+    else input.PointerCancel(kMousePointer);
+  } else if (down) {
+    input.PointerDown(x, y, kMousePointer);
+  } else {
+    input.PointerUp(x, y, kMousePointer);
+  }
+}
+
+void SdlApp::HandleMouseMotion(const SDL_MouseMotionEvent& e, Engine& engine) {
+  if (e.which == SDL_TOUCH_MOUSEID || !(e.state & SDL_BUTTON_LMASK) || CardShown()) return;
+  float x = static_cast<float>(e.x), y = static_cast<float>(e.y);
+  PointerToPixels(x, y);
+  engine.Use<UiInput>().PointerMove(x, y, kMousePointer);
+}
+
+void SdlApp::HandleFinger(const SDL_TouchFingerEvent& e, Engine& engine) {
+  // Each finger is its own pointer; which press it owns is the UI input's business.
+  const float x = e.x * pixelW_, y = e.y * pixelH_;
+  UiInput& input = engine.Use<UiInput>();
+  if (e.type == SDL_FINGERDOWN) {
+    if (CardShown()) {
+      overlay_->Tap(x, y, pixelW_, pixelH_);
+      return;
+    }
+    int pointer = PointerOf(e.fingerId);
+    if (pointer == 0) pointer = AddFinger(e.fingerId);
+    input.PointerDown(x, y, pointer);
+    return;
+  }
+  const int pointer = PointerOf(e.fingerId);
+  if (pointer == 0) return;  // down while the card showed, or already called off
+  if (e.type == SDL_FINGERMOTION) {
+    if (!CardShown()) input.PointerMove(x, y, pointer);
+    return;
+  }
+  TakeFinger(e.fingerId);
+  const auto unseen = std::find(cancelledUnseen_.begin(), cancelledUnseen_.end(), e.fingerId);
+  const bool cancelled = unseen != cancelledUnseen_.end();
+  if (cancelled) cancelledUnseen_.erase(unseen);
+  if (cancelled || CardShown()) input.PointerCancel(pointer);
+  else input.PointerUp(x, y, pointer);
+}
+
+bool SdlApp::CardShown() const { return overlay_ && overlay_->active(); }
 
 void SdlApp::Draw(Engine& engine) {
   painter_->Paint(engine, pixelW_, pixelH_);
@@ -248,13 +305,13 @@ void SdlApp::Draw(Engine& engine) {
 bool SdlApp::SaveScreenshot(const std::string& path) {
   std::vector<unsigned char> px(static_cast<size_t>(pixelW_) * pixelH_ * 4);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), pixelW_ * 4) != 0) {
-    log_.Write(std::string("Cannot read the window back: ") + SDL_GetError());
+    log_.Problem(std::string("Cannot read the window back: ") + SDL_GetError());
     return false;
   }
   // The picture is opaque whatever the back buffer kept in its alpha.
   for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
   if (!stbi_write_png(path.c_str(), pixelW_, pixelH_, 4, px.data(), pixelW_ * 4)) {
-    log_.Write("Cannot write the screenshot " + path);
+    log_.Problem("Cannot write the screenshot " + path);
     return false;
   }
   return true;

@@ -16,6 +16,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/services/frame_stats.h"
 
@@ -79,6 +81,9 @@ class SdlApp {
   bool Step(Engine& engine, HouseAdService* ads);
 
   void SetFullscreen(bool on);
+  // The browser called this touch off (a notification, an app switch): its press is
+  // cancelled, and the lift SDL reports for it later is not a release.
+  void CancelFinger(SDL_FingerID finger, Engine& engine);
   bool paused() const { return paused_; }
   int framesRun() const { return framesRun_; }
   SDL_Window* window() const { return window_; }
@@ -94,7 +99,21 @@ class SdlApp {
   double firstFrameSeconds() const { return firstFrameSeconds_; }
 
  private:
+  static constexpr int kMousePointer = 0;
+
   void HandleEvent(const SDL_Event& e, Engine& engine);
+  void HandleWindow(const SDL_WindowEvent& e, Engine& engine);
+  void HandleKey(const SDL_KeyboardEvent& e, Engine& engine);
+  void HandleMouseButton(const SDL_MouseButtonEvent& e, Engine& engine);
+  void HandleMouseMotion(const SDL_MouseMotionEvent& e, Engine& engine);
+  void HandleFinger(const SDL_TouchFingerEvent& e, Engine& engine);
+  // Focus lost or out of sight: every press is cancelled and the pause key raised.
+  void CallOffPresses(Engine& engine);
+  // The pointer id a finger plays as; 0 when it is not down.
+  int PointerOf(SDL_FingerID finger) const;
+  int AddFinger(SDL_FingerID finger);
+  int TakeFinger(SDL_FingerID finger);
+  bool CardShown() const;
   void SetPaused(bool paused, Engine& engine);
   void Draw(Engine& engine);
   bool SaveScreenshot(const std::string& path);
@@ -117,9 +136,8 @@ class SdlApp {
   bool paused_ = false;
   bool quit_ = false;
   bool keepAwake_ = false;
-  bool mouseDown_ = false;
-  bool fingerDown_ = false;
-  SDL_FingerID finger_ = 0;
+  std::vector<std::pair<SDL_FingerID, int>> fingers_;  // fingers down and their pointer ids
+  std::vector<SDL_FingerID> cancelledUnseen_;          // called off before their down was read
   Uint64 lastCounter_ = 0;
   Uint64 pace_ = 0;  // the 1/60 s mark the current frame was due at (no vsync)
   bool lastFrameRan_ = false;  // the previous pass ran a frame: its interval is a real one

@@ -32,7 +32,7 @@ float SafeVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) 
 
 SdlMixer::SdlMixer(Log& log) : log_(log) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_.Write(std::string("No sound: ") + SDL_GetError());
+    log_.Problem(std::string("No sound: ") + SDL_GetError());
     return;
   }
   SDL_AudioSpec want{}, got{};
@@ -44,7 +44,7 @@ SdlMixer::SdlMixer(Log& log) : log_(log) {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
-    log_.Write(std::string("No sound: ") + SDL_GetError());
+    log_.Problem(std::string("No sound: ") + SDL_GetError());
     return;
   }
   rate_ = got.freq > 0 ? got.freq : 48000;
@@ -55,7 +55,7 @@ SdlMixer::SdlMixer(Log& log) : log_(log) {
     want.channels = 2;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-      log_.Write(std::string("No sound: ") + SDL_GetError());
+      log_.Problem(std::string("No sound: ") + SDL_GetError());
       return;
     }
     rate_ = got.freq > 0 ? got.freq : 48000;

@@ -42,13 +42,13 @@ SDL_Texture* SdlTextureCache::Get(std::string_view name) {
   SDL_Texture* tex = nullptr;
   std::string path = content_.AssetPath("png", name);
   if (path.empty()) {
-    log_.Write("Missing picture: " + std::string(name));
+    log_.Problem("Missing picture: " + std::string(name));
   } else {
     std::string error;
     PictureFile::Pixels px;
     if (preloaded_ && preloaded_->Take(name, px, error)) tex = px.rgba ? Upload(renderer_, px, path, error) : nullptr;
     else tex = FromPng(renderer_, path, error);
-    if (!tex) log_.Write("Cannot load picture " + std::string(name) + ": " + error);
+    if (!tex) log_.Problem("Cannot load picture " + std::string(name) + ": " + error);
   }
   textures_.emplace(std::string(name), tex);
   return tex;

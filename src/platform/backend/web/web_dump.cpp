@@ -14,7 +14,7 @@ json WebDump::Take(Engine& engine, const EngineDump::StoredValues& prefs, WebLog
   d["screen"] = {{"width", engine.screen().width()}, {"height", engine.screen().height()}};
   json rects = json::object();
   for (const auto& o : engine.objects()) {
-    if (o->pendingDestroy() || !o->activeInHierarchy() || !o->GetComponent<UiRect>()) continue;
+    if (!Engine::Findable(*o) || !o->GetComponent<UiRect>()) continue;
     if (rects.contains(o->name())) continue;
     ScreenRect r = UiLayout::RectOf(*o);
     rects[o->name()] = {r.x, r.y, r.w, r.h};

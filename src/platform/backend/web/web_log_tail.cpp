@@ -7,12 +7,13 @@
 namespace sky {
 
 void WebLogTail::Attach(Log& log) {
-  log.SetSink([this](std::string_view line) { Add(line); });
+  log.SetSink([this](std::string_view line, LogLevel level) { Add(line, level); });
 }
 
-void WebLogTail::Add(std::string_view line) {
-  // Standard output is the page's console.log.
-  std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+void WebLogTail::Add(std::string_view line, LogLevel level) {
+  // Standard error is the page's console.warn; standard output its console.log, which the
+  // page passes on only when asked to (the "log" flag in its address).
+  std::fprintf(level == LogLevel::kProblem ? stderr : stdout, "%.*s\n", static_cast<int>(line.size()), line.data());
   lines_.emplace_back(line);
   while (lines_.size() > kKeptLines) lines_.pop_front();
 }

@@ -1,6 +1,6 @@
-// WebLogTail: the game's log on the web. Every line goes to the browser console and the
-// last few hundred are kept for the test hook to read back, so a long session never grows
-// the log without bound.
+// WebLogTail: the game's log on the web. Problems go to the browser console, debug lines only
+// when the page asks for them; the last few hundred lines are kept for the test hook to read
+// back, so a long session never grows the log without bound.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/services/log.h"
+
 namespace sky {
 
-class Log;
 
 class WebLogTail {
  public:
@@ -19,7 +20,7 @@ class WebLogTail {
 
   // Routes `log` here; `log` must not outlive this object.
   void Attach(Log& log);
-  void Add(std::string_view line);
+  void Add(std::string_view line, LogLevel level);
   // The kept lines, oldest first; they are dropped from here.
   std::vector<std::string> Take();
 

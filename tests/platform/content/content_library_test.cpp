@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/content/content_library.h"
-#include "probe_components.h"
+#include "platform/core/probe_components.h"
 
 namespace sky::test {
 namespace {

@@ -1,6 +1,6 @@
 #ifdef __EMSCRIPTEN__
 
-#include "platform/services/web_pref_store.h"
+#include "platform/backend/web/web_pref_store.h"
 
 #include <emscripten.h>
 
