@@ -4,7 +4,7 @@
 //   skyhop-bench-table BENCH.json [EXTRA.tsv]
 //
 // EXTRA.tsv: one measurement a line, "label<TAB>kind<TAB>value value …", kind being
-// "seconds", "fps" or "kb". Rows appear in the order of the table below; benchmarks it does
+// "seconds", "fps", "kb" or "ratio". Rows appear in the order of the table below; benchmarks it does
 // not name follow under their own names, so a new benchmark is never left out.
 #include <algorithm>
 #include <cmath>
@@ -278,7 +278,7 @@ int main(int argc, char** argv) {
       std::getline(fields, values);
       Row r;
       r.label = label;
-      r.kind = kind == "fps" ? Kind::kFps : kind == "kb" ? Kind::kKb : Kind::kSeconds;
+      r.kind = kind == "fps" ? Kind::kFps : kind == "kb" ? Kind::kKb : kind == "ratio" ? Kind::kRatio : Kind::kSeconds;
       std::istringstream nums(values);
       for (double v; nums >> v;) r.values.push_back(v);
       if (r.values.empty()) r.error = values.empty() ? "not measured" : values;

@@ -146,12 +146,17 @@ std::unique_ptr<SdlFont::Atlas> SdlFont::Build(int pixels) {
     if (ok) break;
   }
   if (side > 4096) return atlas;
-  std::vector<unsigned char> rgba(alpha.size() * 4);
-  for (size_t i = 0; i < alpha.size(); ++i) {
+  // The packer fills rows from the top: the texture keeps only the rows it used, often half.
+  int height = 1;
+  for (const stbtt_packedchar& p : packed) height = std::max(height, static_cast<int>(p.y1) + 1);
+  height = std::min(height, side);
+  std::vector<unsigned char> rgba(static_cast<size_t>(side) * height * 4);
+  for (size_t i = 0; i < rgba.size() / 4; ++i) {
     rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
     rgba[i * 4 + 3] = alpha[i];
   }
-  atlas->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
+  alpha = {};
+  atlas->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, height);
   if (atlas->texture) {
     SDL_UpdateTexture(atlas->texture, nullptr, rgba.data(), side * 4);
     SDL_SetTextureBlendMode(atlas->texture, SDL_BLENDMODE_BLEND);
