@@ -3,6 +3,10 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -100,6 +104,10 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace sky;
   const auto started = std::chrono::steady_clock::now();
+#ifdef __GLIBC__
+  // The start-up workers would each get a malloc arena that keeps its memory after they end.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   SDL_SetMainReady();
   DesktopOptions options;
   std::string error;

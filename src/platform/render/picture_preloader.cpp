@@ -37,6 +37,7 @@ PicturePreloader::~PicturePreloader() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
+  taken_.notify_all();
   if (worker_.joinable()) worker_.join();
 }
 
@@ -59,7 +60,8 @@ void PicturePreloader::Start(const ContentLibrary& content, std::vector<std::str
 void PicturePreloader::Work(const ContentLibrary& content, std::vector<std::string> names) {
   for (const std::string& name : names) {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      taken_.wait(lock, [&] { return stop_ || ahead_ < kMaxAheadBytes; });
       if (stop_) break;
       auto it = entries_.find(name);
       if (it == entries_.end() || it->second.done) continue;  // taken (and decoded) already
@@ -69,7 +71,10 @@ void PicturePreloader::Work(const ContentLibrary& content, std::vector<std::stri
     e.done = true;
     std::lock_guard lock(mutex_);
     auto it = entries_.find(name);
-    if (it != entries_.end()) it->second = std::move(e);
+    if (it != entries_.end()) {
+      if (e.pixels.rgba) ahead_ += static_cast<size_t>(e.pixels.width) * e.pixels.height * 4;
+      it->second = std::move(e);
+    }
     decoded_.notify_all();
   }
   // Whatever was not reached is decoded by its user.
@@ -82,14 +87,22 @@ bool PicturePreloader::Take(std::string_view name, PictureFile::Pixels& out, std
   std::unique_lock lock(mutex_);
   auto it = entries_.find(name);
   if (it == entries_.end()) return false;
+  // A picture the worker has not reached while it waits for room is never coming: the caller
+  // decodes it (the worker skips it then).
   decoded_.wait(lock, [&] {
     it = entries_.find(name);
-    return it == entries_.end() || it->second.done;
+    return it == entries_.end() || it->second.done || ahead_ >= kMaxAheadBytes;
   });
   if (it == entries_.end()) return false;
+  if (!it->second.done) {
+    entries_.erase(it);
+    return false;
+  }
   out = std::move(it->second.pixels);
   error = std::move(it->second.error);
   entries_.erase(it);
+  if (out.rgba) ahead_ -= static_cast<size_t>(out.width) * out.height * 4;
+  taken_.notify_all();
   return true;
 }
 

@@ -20,6 +20,10 @@ struct SceneProto;
 
 class PicturePreloader {
  public:
+  // Decoded pictures not yet taken stay under this much memory: the worker waits beyond it, so
+  // decoding ahead never doubles the memory the pictures need.
+  static constexpr size_t kMaxAheadBytes = size_t{4} << 20;
+
   PicturePreloader() = default;
   ~PicturePreloader();
   PicturePreloader(const PicturePreloader&) = delete;
@@ -31,9 +35,9 @@ class PicturePreloader {
   // Starts decoding; `content` must outlive this object.
   void Start(const ContentLibrary& content, std::vector<std::string> names);
 
-  // Hands over `name` once decoded (waiting for it if it is under way): true with the pixels,
-  // or true with an empty result and `error` when it failed. False when it was never asked for
-  // or was taken already.
+  // Hands over `name` once decoded (waiting for it while the worker can still reach it): true
+  // with the pixels, or true with an empty result and `error` when it failed. False when it was
+  // never asked for, was taken already, or is left to the caller.
   bool Take(std::string_view name, PictureFile::Pixels& out, std::string& error);
 
  private:
@@ -45,8 +49,9 @@ class PicturePreloader {
   void Work(const ContentLibrary& content, std::vector<std::string> names);
 
   std::mutex mutex_;
-  std::condition_variable decoded_;
+  std::condition_variable decoded_, taken_;
   std::map<std::string, Entry, std::less<>> entries_;
+  size_t ahead_ = 0;  // bytes decoded and not taken
   bool stop_ = false;
   std::thread worker_;
 };

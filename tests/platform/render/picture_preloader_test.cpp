@@ -1,5 +1,5 @@
-// Pictures decoded ahead on the worker are the same pixels the cache would decode itself, and
-// each is handed over once; what was not asked for ahead is left to the caller.
+// Pictures decoded ahead on the worker are the same pixels the cache would decode itself, each
+// handed over at most once, and asking in any order never waits for good.
 #include "platform/render/picture_preloader.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +24,16 @@ TEST(PicturePreloader, HandsOverTheFirstScenesPicturesOnceAsTheyWouldDecode) {
 
   PicturePreloader preloaded;
   preloaded.Start(*content, names);
-  // Asked for in the reverse order: a picture not yet reached is waited for, not missed.
+  // Asked for in the reverse order: the worker decodes in its own order and keeps only so much
+  // ahead, so some are handed over and the rest left to the caller; none twice, none wrong.
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     SCOPED_TRACE(*it);
     PictureFile::Pixels ahead, direct;
     std::string error;
-    ASSERT_TRUE(preloaded.Take(*it, ahead, error));
+    if (!preloaded.Take(*it, ahead, error)) {
+      EXPECT_NE(*it, names.front()) << "the first picture is always decoded ahead";
+      continue;
+    }
     ASSERT_TRUE(ahead.rgba) << error;
     ASSERT_TRUE(PictureFile::Read(content->AssetPath("png", *it), direct, error)) << error;
     PictureFile::BleedEdges(direct);
