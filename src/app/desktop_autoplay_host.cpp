@@ -6,9 +6,33 @@
 
 #include "platform/backend/sdl/sdl_app.h"
 #include "platform/services/house_ad_service.h"
+#include "platform/services/log.h"
 #include "platform/ui/ui_layout.h"
 
 namespace sky {
+
+DesktopAutoplayHost::DesktopAutoplayHost(SdlApp& app, Engine& engine, Log& log, HouseAdService& ads,
+                                         AutoplayInput input)
+    : app_(app), engine_(engine), log_(log), ads_(ads), input_(input) {
+  if (input_ != AutoplayInput::kPad) return;
+  // A pad SDL reads like any plugged-in one: the game sees it arrive and its buttons change.
+  // SDL drops pad input while the window lacks focus, which a bot's window may never get.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Skyhop autoplay pad";
+  padIndex_ = SDL_JoystickAttachVirtualEx(&desc);
+  if (padIndex_ >= 0) pad_ = SDL_JoystickOpen(padIndex_);
+  if (!pad_) log_.Write(std::string("No virtual gamepad: ") + SDL_GetError());
+}
+
+DesktopAutoplayHost::~DesktopAutoplayHost() {
+  if (pad_) SDL_JoystickClose(pad_);
+  if (padIndex_ >= 0) SDL_JoystickDetachVirtual(padIndex_);
+}
 
 bool DesktopAutoplayHost::Frame() {
   // The bot has no eye for advert cards: it closes one as soon as a player could.
@@ -21,6 +45,11 @@ bool DesktopAutoplayHost::Frame() {
 }
 
 void DesktopAutoplayHost::Send(Object& button, bool down) {
+  if (input_ == AutoplayInput::kPad) {
+    // The south button is the jump wherever the bot aims; SDL reports it on its next pump.
+    if (pad_) SDL_JoystickSetVirtualButton(pad_, SDL_CONTROLLER_BUTTON_A, down ? 1 : 0);
+    return;
+  }
   const ScreenRect r = UiLayout::RectOf(button);
   const float px = r.x + r.w / 2, py = r.y + r.h / 2;  // pixels of the drawing
   const float pw = static_cast<float>(std::max(app_.pixelWidth(), 1));
@@ -56,6 +85,8 @@ void DesktopAutoplayHost::Send(Object& button, bool down) {
       e.key.keysym.scancode = SDL_SCANCODE_SPACE;
       e.key.keysym.sym = SDLK_SPACE;
       break;
+    case AutoplayInput::kPad:
+      return;
   }
   SDL_PushEvent(&e);
 }

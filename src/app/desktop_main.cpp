@@ -14,6 +14,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,13 @@ void PrintFrameStats(const sky::SdlApp& app) {
 // The store makes its folder (private to the user) when it first saves.
 std::unique_ptr<sky::PrefStore> OpenStore(const std::string& asked, sky::Log& log) {
   const std::string path = asked.empty() ? sky::FilePrefStore::DefaultPath() : asked;
-  if (!path.empty()) return std::make_unique<sky::FilePrefStore>(path, log);
+  if (!path.empty()) {
+    if (std::string refusal = sky::FilePrefStore::CheckPath(path); !refusal.empty()) {
+      std::fprintf(stderr, "skyhop: %s\n", refusal.c_str());
+      return nullptr;
+    }
+    return std::make_unique<sky::FilePrefStore>(path, log, sky::FilePrefStore::Saving::kInBackground);
+  }
   log.Problem("No home folder: progress is kept for this session only");
   return std::make_unique<sky::MemoryPrefStore>();
 }
@@ -139,15 +146,17 @@ int main(int argc, char** argv) {
     content = reading.get();
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop: %s", e.what());
+  } catch (const std::bad_alloc&) {
+    std::fputs("skyhop: out of memory while loading the content\n", stderr);
   }
-  if (!windowOpen || !content) {
+  std::unique_ptr<PrefStore> prefs = content ? OpenStore(options.prefsFile, log) : nullptr;
+  if (!windowOpen || !prefs) {
     if (!windowOpen) Fail(error);
     if (window.renderer) SDL_DestroyRenderer(window.renderer);
     if (window.window) SDL_DestroyWindow(window.window);
     if (sdl) SDL_Quit();
-    return 1;
+    return content && windowOpen ? 2 : 1;
   }
-  std::unique_ptr<PrefStore> prefs = OpenStore(options.prefsFile, log);
   SystemClock clock;
   Random random(options.seed ? *options.seed : static_cast<uint64_t>(clock.NowTicks()));
   HouseAdService ads;
@@ -174,6 +183,7 @@ int main(int argc, char** argv) {
     engine.reset();
     if (options.frameStats && ran) PrintFrameStats(app);
     prefs->Flush();
+    prefs->Drain();
   }
   SDL_Quit();
   return status;

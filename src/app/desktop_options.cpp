@@ -37,7 +37,7 @@ const char* DesktopUsage() {
                   "  --screenshot FILE   run --frames N frames (default 1), save the window as PNG, quit\n"
                   "  --frames N\n") +
       kAutoplayUsage +
-      "  --input HOW         how the bot presses: touch (default), mouse or keys\n"
+      "  --input HOW         how the bot presses: touch (default), mouse, keys or pad\n"
       "  --unpaced           draw frames as fast as possible (each still 1/60 s of game)\n"
       "  --frame-stats       on quitting, print frame times as one JSON line\n"
       "  --verbose           print the game's debug log, not only its problems\n"
@@ -81,7 +81,7 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       ok = r.Number(out.frames, 1, 1000000);
     } else if (r.Is("--input")) {
       int how = 0;
-      ok = r.Choice({"touch", "mouse", "keys"}, how);
+      ok = r.Choice({"touch", "mouse", "keys", "pad"}, how);
       out.input = static_cast<AutoplayInput>(how);
     } else if (!TakeAutoplayOption(r, out.autoplay, ok)) {
       ok = r.FailUnknown();

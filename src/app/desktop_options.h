@@ -11,7 +11,7 @@
 namespace sky {
 
 // How the autoplay bot works the jump button: a finger, the mouse, or the space bar.
-enum class AutoplayInput { kTouch, kMouse, kKeys };
+enum class AutoplayInput { kTouch, kMouse, kKeys, kPad };
 
 struct DesktopOptions {
   std::string contentDir;  // empty: the built-in content folder

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "platform/services/file_pref_store.h"
 #include "sim/scenario_runner.h"
 #include "sim/sim_process.h"
 #include "sim/sim_options.h"
@@ -20,7 +22,13 @@ int main(int argc, char** argv) {
   }
   if (cl.help) {
     std::fputs(SimUsage(), stdout);
+    std::fputs(ScenarioRunner::Help().c_str(), stdout);
     return 0;
+  }
+  if (std::string refusal = cl.options.prefsFile.empty() ? "" : FilePrefStore::CheckPath(cl.options.prefsFile);
+      !refusal.empty()) {
+    std::fprintf(stderr, "skyhop-sim: %s\n", refusal.c_str());
+    return 2;
   }
   try {
     SimProcess process(cl.options);
@@ -41,6 +49,9 @@ int main(int argc, char** argv) {
     return 2;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop-sim: %s", e.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::fputs("skyhop-sim: out of memory\n", stderr);
     return 1;
   }
   return 0;

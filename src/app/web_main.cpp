@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skyhop_flush() {
   if (game && game->prefs) game->prefs->Flush();
 }
 
+// The page is being put away (it may come back from the browser's page cache): what is held
+// is called off, as when the window loses focus.
+extern "C" EMSCRIPTEN_KEEPALIVE void skyhop_page_hidden() {
+  if (game && game->app && game->engine) game->app->CallOffPresses(*game->engine);
+}
+
 int main() {
   using namespace sky;
   game = new WebGame;
@@ -110,6 +117,8 @@ int main() {
     game->content = ContentLibrary::Load(kContentFolder);
   } catch (const ContentError& e) {
     return Fail(std::string("The game's content did not load:\n") + e.what());
+  } catch (const std::bad_alloc&) {
+    return Fail("The game's content did not load: out of memory");
   }
 
   game->prefs = std::make_unique<WebPrefStore>(game->log);

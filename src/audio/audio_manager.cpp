@@ -59,7 +59,7 @@ void AudioManager::FadeOut() { StartSequence(fadeMusicOut(), "fadeMusicOut"); }
 
 Routine AudioManager::fadeMusicOut() {
   while (source.Live() && source->volume() > 0) {
-    source->SetVolume(Stepped(source->volume(), engine().time().deltaTime(), fadeOutTime, -1));
+    source->SetVolume(Stepped(source->volume(), engine().time().realDeltaTime(), fadeOutTime, -1));
     co_await NextFrame{};
   }
   if (source.Live()) source->SetVolume(0);
@@ -67,7 +67,7 @@ Routine AudioManager::fadeMusicOut() {
 
 Routine AudioManager::fadeMusicIn() {
   while (source.Live() && source->volume() < 1) {
-    source->SetVolume(Stepped(source->volume(), engine().time().deltaTime(), fadeInTime, 1));
+    source->SetVolume(Stepped(source->volume(), engine().time().realDeltaTime(), fadeInTime, 1));
     co_await NextFrame{};
   }
   if (source.Live()) source->SetVolume(1);

@@ -163,6 +163,7 @@ class Bot {
       result.end = Loop();
     }
     result.frames = frames_;
+    result.longestWait = static_cast<double>(std::max(longestWait_, sinceScore_)) * kFrame;
     result.score = Score();
     result.coins = coinLandings_;
     host_.log().TakeCaptured();
@@ -182,6 +183,12 @@ class Bot {
       return Outcome::kEnded;
     }
     ++frames_;
+    if (Score() > scoreBefore) {
+      longestWait_ = std::max(longestWait_, sinceScore_);
+      sinceScore_ = 0;
+    } else {
+      ++sinceScore_;
+    }
     // A scoring landing that picked up a coin; achievement payouts, which also raise the
     // balance, are no coins collected on the course.
     if (Score() > scoreBefore && coin::pickups != pickupsBefore) ++coinLandings_;
@@ -419,6 +426,8 @@ class Bot {
   Ref<Object> lastTarget_;
   Ref<DeathController> chaser_;
   uint64_t frames_ = 0;
+  uint64_t sinceScore_ = 0;
+  uint64_t longestWait_ = 0;
   int coinLandings_ = 0;
   bool chaserClose_ = false;
   std::string end_;
@@ -433,7 +442,7 @@ AutoplayRun PlayAutoplayRun(AutoplayHost& host, const AutoplaySettings& settings
 
 nlohmann::json ToJson(const AutoplayRun& r) {
   return {{"run", r.run}, {"level", r.level}, {"score", r.score}, {"coins", r.coins},
-          {"frames", r.frames}, {"end", r.end}};
+          {"frames", r.frames}, {"longestWait", r.longestWait}, {"end", r.end}};
 }
 
 void PlayAutoplayRuns(AutoplayHost& host, const AutoplaySettings& settings, int runs, uint64_t seed,

@@ -30,6 +30,7 @@ struct AutoplayRun {
   int coins = 0;  // coin landings of the run
   int goal = 0;   // the level's goal, from its scoring
   uint64_t frames = 0;
+  double longestWait = 0;  // seconds: the longest stretch of the run without a scoring landing
   std::string end;  // "dead", "chaser", "timeout" ("goal" with stopAtScore; "quit": the host closed)
 };
 

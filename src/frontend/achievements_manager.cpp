@@ -22,6 +22,8 @@ struct AchievementsManager::Entry {
   Ref<Text> AchievementsManager::*progress;
   Progress counts;
   const char* target;
+  void (AchievementsManager::*open)();
+  void (AchievementsManager::*close)();
 };
 
 namespace {
@@ -35,105 +37,58 @@ const AchievementsManager::Entry& AchievementsManager::EntryOf(int number) {
   using Progress = Entry::Progress;
   static const std::array<Entry, 10> kEntries{{
       {"Achievement01Unlocked", &A::achievement_01_Unlocked, &A::Btn_01_Active_Panel, &A::Btn_01_InActive_Panel,
-       &A::Achievement_01_Panel, &A::Achievement_01_Progress, Progress::kGames, "/10 games"},
+       &A::Achievement_01_Panel, &A::Achievement_01_Progress, Progress::kGames, "/10 games", &A::OpenPanel_01,
+       &A::ClosePanel_01},
       {"Achievement02Unlocked", &A::achievement_02_Unlocked, &A::Btn_02_Active_Panel, &A::Btn_02_InActive_Panel,
-       &A::Achievement_02_Panel, &A::Achievement_02_Progress, Progress::kGames, "/100 games"},
+       &A::Achievement_02_Panel, &A::Achievement_02_Progress, Progress::kGames, "/100 games", &A::OpenPanel_02,
+       &A::ClosePanel_02},
       {"Achievement03Unlocked", &A::achievement_03_Unlocked, &A::Btn_03_Active_Panel, &A::Btn_03_InActive_Panel,
-       &A::Achievement_03_Panel, &A::Achievement_03_Progress, Progress::kGames, "/500 games"},
+       &A::Achievement_03_Panel, &A::Achievement_03_Progress, Progress::kGames, "/500 games", &A::OpenPanel_03,
+       &A::ClosePanel_03},
       {"Achievement04Unlocked", &A::achievement_04_Unlocked, &A::Btn_04_Active_Panel, &A::Btn_04_InActive_Panel,
-       &A::Achievement_04_Panel, &A::Achievement_04_Progress, Progress::kGames, "/1.000 games"},
+       &A::Achievement_04_Panel, &A::Achievement_04_Progress, Progress::kGames, "/1.000 games", &A::OpenPanel_04,
+       &A::ClosePanel_04},
       {"Achievement05Unlocked", &A::achievement_05_Unlocked, &A::Btn_05_Active_Panel, &A::Btn_05_InActive_Panel,
-       &A::Achievement_05_Panel, &A::Achievement_05_Progress, Progress::kPending, ""},
+       &A::Achievement_05_Panel, &A::Achievement_05_Progress, Progress::kPending, "", &A::OpenPanel_05,
+       &A::ClosePanel_05},
       {"Achievement06Unlocked", &A::achievement_06_Unlocked, &A::Btn_06_Active_Panel, &A::Btn_06_InActive_Panel,
-       &A::Achievement_06_Panel, &A::Achievement_06_Progress, Progress::kPending, ""},
+       &A::Achievement_06_Panel, &A::Achievement_06_Progress, Progress::kPending, "", &A::OpenPanel_06,
+       &A::ClosePanel_06},
       {"Achievement07Unlocked", &A::achievement_07_Unlocked, &A::Btn_07_Active_Panel, &A::Btn_07_InActive_Panel,
-       &A::Achievement_07_Panel, &A::Achievement_07_Progress, Progress::kJumps, "/500 jumps"},
+       &A::Achievement_07_Panel, &A::Achievement_07_Progress, Progress::kJumps, "/500 jumps", &A::OpenPanel_07,
+       &A::ClosePanel_07},
       {"Achievement08Unlocked", &A::achievement_08_Unlocked, &A::Btn_08_Active_Panel, &A::Btn_08_InActive_Panel,
-       &A::Achievement_08_Panel, &A::Achievement_08_Progress, Progress::kJumps, "/1.000 jumps"},
+       &A::Achievement_08_Panel, &A::Achievement_08_Progress, Progress::kJumps, "/1.000 jumps", &A::OpenPanel_08,
+       &A::ClosePanel_08},
       {"Achievement09Unlocked", &A::achievement_09_Unlocked, &A::Btn_09_Active_Panel, &A::Btn_09_InActive_Panel,
-       &A::Achievement_09_Panel, &A::Achievement_09_Progress, Progress::kJumps, "/10.000 jumps"},
+       &A::Achievement_09_Panel, &A::Achievement_09_Progress, Progress::kJumps, "/10.000 jumps", &A::OpenPanel_09,
+       &A::ClosePanel_09},
       {"Achievement10Unlocked", &A::achievement_10_Unlocked, &A::Btn_10_Active_Panel, &A::Btn_10_InActive_Panel,
-       &A::Achievement_10_Panel, &A::Achievement_10_Progress, Progress::kTotal, "/9 completed"},
+       &A::Achievement_10_Panel, &A::Achievement_10_Progress, Progress::kTotal, "/9 completed", &A::OpenPanel_10,
+       &A::ClosePanel_10},
   }};
   return kEntries[static_cast<size_t>(number - 1)];
 }
 
 void AchievementsManager::Describe(Binder<AchievementsManager>& b) {
   using A = AchievementsManager;
-  b.Field("ButtonsPanel", &A::ButtonsPanel)
-      .Field("Btn_01_Active_Panel", &A::Btn_01_Active_Panel)
-      .Field("Btn_01_InActive_Panel", &A::Btn_01_InActive_Panel)
-      .Field("Btn_02_Active_Panel", &A::Btn_02_Active_Panel)
-      .Field("Btn_02_InActive_Panel", &A::Btn_02_InActive_Panel)
-      .Field("Btn_03_Active_Panel", &A::Btn_03_Active_Panel)
-      .Field("Btn_03_InActive_Panel", &A::Btn_03_InActive_Panel)
-      .Field("Btn_04_Active_Panel", &A::Btn_04_Active_Panel)
-      .Field("Btn_04_InActive_Panel", &A::Btn_04_InActive_Panel)
-      .Field("Btn_05_Active_Panel", &A::Btn_05_Active_Panel)
-      .Field("Btn_05_InActive_Panel", &A::Btn_05_InActive_Panel)
-      .Field("Btn_06_Active_Panel", &A::Btn_06_Active_Panel)
-      .Field("Btn_06_InActive_Panel", &A::Btn_06_InActive_Panel)
-      .Field("Btn_07_Active_Panel", &A::Btn_07_Active_Panel)
-      .Field("Btn_07_InActive_Panel", &A::Btn_07_InActive_Panel)
-      .Field("Btn_08_Active_Panel", &A::Btn_08_Active_Panel)
-      .Field("Btn_08_InActive_Panel", &A::Btn_08_InActive_Panel)
-      .Field("Btn_09_Active_Panel", &A::Btn_09_Active_Panel)
-      .Field("Btn_09_InActive_Panel", &A::Btn_09_InActive_Panel)
-      .Field("Btn_10_Active_Panel", &A::Btn_10_Active_Panel)
-      .Field("Btn_10_InActive_Panel", &A::Btn_10_InActive_Panel)
-      .Field("Achievement_01_Panel", &A::Achievement_01_Panel)
-      .Field("Achievement_02_Panel", &A::Achievement_02_Panel)
-      .Field("Achievement_03_Panel", &A::Achievement_03_Panel)
-      .Field("Achievement_04_Panel", &A::Achievement_04_Panel)
-      .Field("Achievement_05_Panel", &A::Achievement_05_Panel)
-      .Field("Achievement_06_Panel", &A::Achievement_06_Panel)
-      .Field("Achievement_07_Panel", &A::Achievement_07_Panel)
-      .Field("Achievement_08_Panel", &A::Achievement_08_Panel)
-      .Field("Achievement_09_Panel", &A::Achievement_09_Panel)
-      .Field("Achievement_10_Panel", &A::Achievement_10_Panel)
-      .Field("achievement_01_Unlocked", &A::achievement_01_Unlocked)
-      .Field("achievement_02_Unlocked", &A::achievement_02_Unlocked)
-      .Field("achievement_03_Unlocked", &A::achievement_03_Unlocked)
-      .Field("achievement_04_Unlocked", &A::achievement_04_Unlocked)
-      .Field("achievement_05_Unlocked", &A::achievement_05_Unlocked)
-      .Field("achievement_06_Unlocked", &A::achievement_06_Unlocked)
-      .Field("achievement_07_Unlocked", &A::achievement_07_Unlocked)
-      .Field("achievement_08_Unlocked", &A::achievement_08_Unlocked)
-      .Field("achievement_09_Unlocked", &A::achievement_09_Unlocked)
-      .Field("achievement_10_Unlocked", &A::achievement_10_Unlocked)
-      .Field("total_Achievements_Unlocked", &A::total_Achievements_Unlocked)
+  // Every achievement's fields and operations carry its two-digit number; one kind after another.
+  auto each = [](auto&& add) {
+    for (int number = 1; number <= 10; ++number)
+      add(EntryOf(number), (number < 10 ? "0" : "") + std::to_string(number));
+  };
+  b.Field("ButtonsPanel", &A::ButtonsPanel);
+  each([&](const Entry& e, const std::string& n) {
+    b.Field("Btn_" + n + "_Active_Panel", e.activeFace).Field("Btn_" + n + "_InActive_Panel", e.inactiveFace);
+  });
+  each([&](const Entry& e, const std::string& n) { b.Field("Achievement_" + n + "_Panel", e.detail); });
+  each([&](const Entry& e, const std::string& n) { b.Field("achievement_" + n + "_Unlocked", e.flag); });
+  b.Field("total_Achievements_Unlocked", &A::total_Achievements_Unlocked)
       .Field("totalGamesPlayed", &A::totalGamesPlayed)
-      .Field("totalJumpsMade", &A::totalJumpsMade)
-      .Field("Achievement_01_Progress", &A::Achievement_01_Progress)
-      .Field("Achievement_02_Progress", &A::Achievement_02_Progress)
-      .Field("Achievement_03_Progress", &A::Achievement_03_Progress)
-      .Field("Achievement_04_Progress", &A::Achievement_04_Progress)
-      .Field("Achievement_05_Progress", &A::Achievement_05_Progress)
-      .Field("Achievement_06_Progress", &A::Achievement_06_Progress)
-      .Field("Achievement_07_Progress", &A::Achievement_07_Progress)
-      .Field("Achievement_08_Progress", &A::Achievement_08_Progress)
-      .Field("Achievement_09_Progress", &A::Achievement_09_Progress)
-      .Field("Achievement_10_Progress", &A::Achievement_10_Progress);
-  b.Operation("OpenPanel_01", &A::OpenPanel_01)
-      .Operation("OpenPanel_02", &A::OpenPanel_02)
-      .Operation("OpenPanel_03", &A::OpenPanel_03)
-      .Operation("OpenPanel_04", &A::OpenPanel_04)
-      .Operation("OpenPanel_05", &A::OpenPanel_05)
-      .Operation("OpenPanel_06", &A::OpenPanel_06)
-      .Operation("OpenPanel_07", &A::OpenPanel_07)
-      .Operation("OpenPanel_08", &A::OpenPanel_08)
-      .Operation("OpenPanel_09", &A::OpenPanel_09)
-      .Operation("OpenPanel_10", &A::OpenPanel_10)
-      .Operation("ClosePanel_01", &A::ClosePanel_01)
-      .Operation("ClosePanel_02", &A::ClosePanel_02)
-      .Operation("ClosePanel_03", &A::ClosePanel_03)
-      .Operation("ClosePanel_04", &A::ClosePanel_04)
-      .Operation("ClosePanel_05", &A::ClosePanel_05)
-      .Operation("ClosePanel_06", &A::ClosePanel_06)
-      .Operation("ClosePanel_07", &A::ClosePanel_07)
-      .Operation("ClosePanel_08", &A::ClosePanel_08)
-      .Operation("ClosePanel_09", &A::ClosePanel_09)
-      .Operation("ClosePanel_10", &A::ClosePanel_10);
+      .Field("totalJumpsMade", &A::totalJumpsMade);
+  each([&](const Entry& e, const std::string& n) { b.Field("Achievement_" + n + "_Progress", e.progress); });
+  each([&](const Entry& e, const std::string& n) { b.Operation("OpenPanel_" + n, e.open); });
+  each([&](const Entry& e, const std::string& n) { b.Operation("ClosePanel_" + n, e.close); });
 }
 
 void AchievementsManager::OnCreate() {

@@ -1,13 +1,13 @@
 #include "frontend/chest.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/whole_number.h"
 #include "platform/services/clock.h"
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
@@ -44,12 +44,7 @@ void Chest::Describe(Binder<Chest>& b) {
 
 uint64_t Chest::ParseTicks(const std::string& text) {
   uint64_t value = 0;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  if (first == last || *first < '0' || *first > '9') return 0;
-  auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last) return 0;
-  return value;
+  return ParseWhole(text, value) ? value : 0;
 }
 
 std::string Chest::FormatTimeLeft(float s) {

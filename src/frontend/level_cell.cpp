@@ -1,8 +1,23 @@
 #include "frontend/level_cell.h"
 
+#include <memory>
+#include <string>
+
 #include "frontend/map_manager.h"
 
 namespace sky {
+
+namespace {
+
+Registration<LevelCell> CellOf(int level) {
+  std::string name = (level < 10 ? "Level0" : "Level") + std::to_string(level) + "Manager";
+  return Registration<LevelCell>(std::move(name), [level] { return std::make_unique<LevelCell>(level); });
+}
+
+const Registration<LevelCell> kRegistrations[] = {CellOf(2), CellOf(3), CellOf(4), CellOf(5), CellOf(6),
+                                                  CellOf(7), CellOf(8), CellOf(9), CellOf(10)};
+
+}  // namespace
 
 void LevelCell::OnCreate() { Refresh(); }
 void LevelCell::OnFrame() { Refresh(); }

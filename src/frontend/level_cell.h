@@ -1,6 +1,7 @@
 // LevelCell: one level's cell on the level map. Shows exactly one of its four panel groups
 // (locked, unlocked, ready to buy, bought) from the map's class-wide flags of its level, every
-// frame. Level02Manager … Level10Manager are this cell for their own level.
+// frame. It is registered once per level, as Level02Manager … Level10Manager, each name making
+// the cell of its own level.
 #pragma once
 
 #include <cstdint>
@@ -19,21 +20,17 @@ class LevelCell : public Component {
   Ref<PanelGroup> LevelReady;
   Ref<PanelGroup> LevelPurchased;
 
+  explicit LevelCell(int level) : level_(level) {}
   int level() const { return level_; }
 
   void OnCreate() override;
   void OnFrame() override;
 
- protected:
-  explicit LevelCell(int level) : level_(level) {}
-
-  // The cell's fields, for each named cell's Describe.
-  template <class T>
-  static void DescribeCell(Binder<T>& b) {
-    b.Field("LevelLocked", static_cast<Ref<PanelGroup> T::*>(&LevelCell::LevelLocked))
-        .Field("LevelUnlocked", static_cast<Ref<PanelGroup> T::*>(&LevelCell::LevelUnlocked))
-        .Field("LevelReady", static_cast<Ref<PanelGroup> T::*>(&LevelCell::LevelReady))
-        .Field("LevelPurchased", static_cast<Ref<PanelGroup> T::*>(&LevelCell::LevelPurchased));
+  static void Describe(Binder<LevelCell>& b) {
+    b.Field("LevelLocked", &LevelCell::LevelLocked)
+        .Field("LevelUnlocked", &LevelCell::LevelUnlocked)
+        .Field("LevelReady", &LevelCell::LevelReady)
+        .Field("LevelPurchased", &LevelCell::LevelPurchased);
   }
 
  private:

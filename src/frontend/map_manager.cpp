@@ -24,6 +24,8 @@ struct MapManager::Level {
   ClassValue<int32_t>* unlocked;
   ClassValue<int32_t>* purchased;
   ClassValue<int32_t>* ready;
+  void (MapManager::*buy)();
+  void (MapManager::*save)();
 };
 
 namespace {
@@ -34,23 +36,32 @@ const std::array<MapManager::Level, 9>& MapManager::Levels() {
   using M = MapManager;
   static const std::array<Level, 9> kLevels{{
       {2, "Level02Unlocked", "Level02Purchased", "Purchase 02 Text", "PurchaseReady 02 Text", &M::level02Price,
-       &M::purchase02Text, &M::purchaseReady02Text, &M::purchase02, &level02Unlocked, &level02Purchased, &level02Ready},
+       &M::purchase02Text, &M::purchaseReady02Text, &M::purchase02, &level02Unlocked, &level02Purchased, &level02Ready,
+       &M::PurchaseLevel02, &M::SavePurchase02},
       {3, "Level03Unlocked", "Level03Purchased", "Purchase 03 Text", "PurchaseReady 03 Text", &M::level03Price,
-       &M::purchase03Text, &M::purchaseReady03Text, &M::purchase03, &level03Unlocked, &level03Purchased, &level03Ready},
+       &M::purchase03Text, &M::purchaseReady03Text, &M::purchase03, &level03Unlocked, &level03Purchased, &level03Ready,
+       &M::PurchaseLevel03, &M::SavePurchase03},
       {4, "Level04Unlocked", "Level04Purchased", "Purchase 04 Text", "PurchaseReady 04 Text", &M::level04Price,
-       &M::purchase04Text, &M::purchaseReady04Text, &M::purchase04, &level04Unlocked, &level04Purchased, &level04Ready},
+       &M::purchase04Text, &M::purchaseReady04Text, &M::purchase04, &level04Unlocked, &level04Purchased, &level04Ready,
+       &M::PurchaseLevel04, &M::SavePurchase04},
       {5, "Level05Unlocked", "Level05Purchased", "Purchase 05 Text", "PurchaseReady 05 Text", &M::level05Price,
-       &M::purchase05Text, &M::purchaseReady05Text, &M::purchase05, &level05Unlocked, &level05Purchased, &level05Ready},
+       &M::purchase05Text, &M::purchaseReady05Text, &M::purchase05, &level05Unlocked, &level05Purchased, &level05Ready,
+       &M::PurchaseLevel05, &M::SavePurchase05},
       {6, "Level06Unlocked", "Level06Purchased", "Purchase 06 Text", "PurchaseReady 06 Text", &M::level06Price,
-       &M::purchase06Text, &M::purchaseReady06Text, &M::purchase06, &level06Unlocked, &level06Purchased, &level06Ready},
+       &M::purchase06Text, &M::purchaseReady06Text, &M::purchase06, &level06Unlocked, &level06Purchased, &level06Ready,
+       &M::PurchaseLevel06, &M::SavePurchase06},
       {7, "Level07Unlocked", "Level07Purchased", "Purchase 07 Text", "PurchaseReady 07 Text", &M::level07Price,
-       &M::purchase07Text, &M::purchaseReady07Text, &M::purchase07, &level07Unlocked, &level07Purchased, &level07Ready},
+       &M::purchase07Text, &M::purchaseReady07Text, &M::purchase07, &level07Unlocked, &level07Purchased, &level07Ready,
+       &M::PurchaseLevel07, &M::SavePurchase07},
       {8, "Level08Unlocked", "Level08Purchased", "Purchase 08 Text", "PurchaseReady 08 Text", &M::level08Price,
-       &M::purchase08Text, &M::purchaseReady08Text, &M::purchase08, &level08Unlocked, &level08Purchased, &level08Ready},
+       &M::purchase08Text, &M::purchaseReady08Text, &M::purchase08, &level08Unlocked, &level08Purchased, &level08Ready,
+       &M::PurchaseLevel08, &M::SavePurchase08},
       {9, "Level09Unlocked", "Level09Purchased", "Purchase 09 Text", "PurchaseReady 09 Text", &M::level09Price,
-       &M::purchase09Text, &M::purchaseReady09Text, &M::purchase09, &level09Unlocked, &level09Purchased, &level09Ready},
+       &M::purchase09Text, &M::purchaseReady09Text, &M::purchase09, &level09Unlocked, &level09Purchased, &level09Ready,
+       &M::PurchaseLevel09, &M::SavePurchase09},
       {10, "Level10Unlocked", "Level10Purchased", "Purchase 10 Text", "PurchaseReady 10 Text", &M::level10Price,
-       &M::purchase10Text, &M::purchaseReady10Text, &M::purchase10, &level10Unlocked, &level10Purchased, &level10Ready},
+       &M::purchase10Text, &M::purchaseReady10Text, &M::purchase10, &level10Unlocked, &level10Purchased, &level10Ready,
+       &M::PurchaseLevel10, &M::SavePurchase10},
   }};
   return kLevels;
 }
@@ -67,91 +78,23 @@ void MapManager::Describe(Binder<MapManager>& b) {
       .Field("buySound", &MapManager::buySound)
       .Field("source", &MapManager::source)
       .Field("coins", &MapManager::coins);
-  b.Field("level02Price", &MapManager::level02Price)
-      .Field("level03Price", &MapManager::level03Price)
-      .Field("level04Price", &MapManager::level04Price)
-      .Field("level05Price", &MapManager::level05Price)
-      .Field("level06Price", &MapManager::level06Price)
-      .Field("level07Price", &MapManager::level07Price)
-      .Field("level08Price", &MapManager::level08Price)
-      .Field("level09Price", &MapManager::level09Price)
-      .Field("level10Price", &MapManager::level10Price);
-  b.Field("purchase02Text", &MapManager::purchase02Text)
-      .Field("purchase03Text", &MapManager::purchase03Text)
-      .Field("purchase04Text", &MapManager::purchase04Text)
-      .Field("purchase05Text", &MapManager::purchase05Text)
-      .Field("purchase06Text", &MapManager::purchase06Text)
-      .Field("purchase07Text", &MapManager::purchase07Text)
-      .Field("purchase08Text", &MapManager::purchase08Text)
-      .Field("purchase09Text", &MapManager::purchase09Text)
-      .Field("purchase10Text", &MapManager::purchase10Text);
-  b.Field("purchaseReady02Text", &MapManager::purchaseReady02Text)
-      .Field("purchaseReady03Text", &MapManager::purchaseReady03Text)
-      .Field("purchaseReady04Text", &MapManager::purchaseReady04Text)
-      .Field("purchaseReady05Text", &MapManager::purchaseReady05Text)
-      .Field("purchaseReady06Text", &MapManager::purchaseReady06Text)
-      .Field("purchaseReady07Text", &MapManager::purchaseReady07Text)
-      .Field("purchaseReady08Text", &MapManager::purchaseReady08Text)
-      .Field("purchaseReady09Text", &MapManager::purchaseReady09Text)
-      .Field("purchaseReady10Text", &MapManager::purchaseReady10Text);
-  b.Field("purchase02", &MapManager::purchase02)
-      .Field("purchase03", &MapManager::purchase03)
-      .Field("purchase04", &MapManager::purchase04)
-      .Field("purchase05", &MapManager::purchase05)
-      .Field("purchase06", &MapManager::purchase06)
-      .Field("purchase07", &MapManager::purchase07)
-      .Field("purchase08", &MapManager::purchase08)
-      .Field("purchase09", &MapManager::purchase09)
-      .Field("purchase10", &MapManager::purchase10);
-  b.ClassField("level02Unlocked", &level02Unlocked)
-      .ClassField("level03Unlocked", &level03Unlocked)
-      .ClassField("level04Unlocked", &level04Unlocked)
-      .ClassField("level05Unlocked", &level05Unlocked)
-      .ClassField("level06Unlocked", &level06Unlocked)
-      .ClassField("level07Unlocked", &level07Unlocked)
-      .ClassField("level08Unlocked", &level08Unlocked)
-      .ClassField("level09Unlocked", &level09Unlocked)
-      .ClassField("level10Unlocked", &level10Unlocked);
-  b.ClassField("level02Purchased", &level02Purchased)
-      .ClassField("level03Purchased", &level03Purchased)
-      .ClassField("level04Purchased", &level04Purchased)
-      .ClassField("level05Purchased", &level05Purchased)
-      .ClassField("level06Purchased", &level06Purchased)
-      .ClassField("level07Purchased", &level07Purchased)
-      .ClassField("level08Purchased", &level08Purchased)
-      .ClassField("level09Purchased", &level09Purchased)
-      .ClassField("level10Purchased", &level10Purchased);
-  b.ClassField("level02Ready", &level02Ready)
-      .ClassField("level03Ready", &level03Ready)
-      .ClassField("level04Ready", &level04Ready)
-      .ClassField("level05Ready", &level05Ready)
-      .ClassField("level06Ready", &level06Ready)
-      .ClassField("level07Ready", &level07Ready)
-      .ClassField("level08Ready", &level08Ready)
-      .ClassField("level09Ready", &level09Ready)
-      .ClassField("level10Ready", &level10Ready);
+  // Every level's fields and operations carry its two-digit number; one kind after another.
+  auto each = [](auto&& add) {
+    for (const Level& l : Levels()) add(l, (l.number < 10 ? "0" : "") + std::to_string(l.number));
+  };
+  each([&](const Level& l, const std::string& n) { b.Field("level" + n + "Price", l.price); });
+  each([&](const Level& l, const std::string& n) { b.Field("purchase" + n + "Text", l.priceLabel); });
+  each([&](const Level& l, const std::string& n) { b.Field("purchaseReady" + n + "Text", l.readyLabel); });
+  each([&](const Level& l, const std::string& n) { b.Field("purchase" + n, l.labelFirst); });
+  each([&](const Level& l, const std::string& n) { b.ClassField("level" + n + "Unlocked", l.unlocked); });
+  each([&](const Level& l, const std::string& n) { b.ClassField("level" + n + "Purchased", l.purchased); });
+  each([&](const Level& l, const std::string& n) { b.ClassField("level" + n + "Ready", l.ready); });
   b.Operation("MakeInstance", &MapManager::MakeInstance)
       .Operation("OpenInfoPanel", &MapManager::OpenInfoPanel)
-      .Operation("CloseInfoPanel", &MapManager::CloseInfoPanel)
-      .Operation("PurchaseLevel02", &MapManager::PurchaseLevel02)
-      .Operation("PurchaseLevel03", &MapManager::PurchaseLevel03)
-      .Operation("PurchaseLevel04", &MapManager::PurchaseLevel04)
-      .Operation("PurchaseLevel05", &MapManager::PurchaseLevel05)
-      .Operation("PurchaseLevel06", &MapManager::PurchaseLevel06)
-      .Operation("PurchaseLevel07", &MapManager::PurchaseLevel07)
-      .Operation("PurchaseLevel08", &MapManager::PurchaseLevel08)
-      .Operation("PurchaseLevel09", &MapManager::PurchaseLevel09)
-      .Operation("PurchaseLevel10", &MapManager::PurchaseLevel10)
-      .Operation("SavePurchase02", &MapManager::SavePurchase02)
-      .Operation("SavePurchase03", &MapManager::SavePurchase03)
-      .Operation("SavePurchase04", &MapManager::SavePurchase04)
-      .Operation("SavePurchase05", &MapManager::SavePurchase05)
-      .Operation("SavePurchase06", &MapManager::SavePurchase06)
-      .Operation("SavePurchase07", &MapManager::SavePurchase07)
-      .Operation("SavePurchase08", &MapManager::SavePurchase08)
-      .Operation("SavePurchase09", &MapManager::SavePurchase09)
-      .Operation("SavePurchase10", &MapManager::SavePurchase10)
-      .Operation("UpdateCoins", &MapManager::UpdateCoins);
+      .Operation("CloseInfoPanel", &MapManager::CloseInfoPanel);
+  each([&](const Level& l, const std::string& n) { b.Operation("PurchaseLevel" + n, l.buy); });
+  each([&](const Level& l, const std::string& n) { b.Operation("SavePurchase" + n, l.save); });
+  b.Operation("UpdateCoins", &MapManager::UpdateCoins);
 }
 
 void MapManager::OnCreate() {

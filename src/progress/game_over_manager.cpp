@@ -1,5 +1,6 @@
 #include "progress/game_over_manager.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -70,11 +71,19 @@ void GameOverManager::GameOverShowPanel() {
     SetActive(*label, false);
   for (const Ref<Image>* icon : {&Goal_Icon, &Jump_Icon, &Coins_Icon, &Done_Icon}) SetShown(*icon, false);
   SetShown(RewardVideoInfo, true);
+  SetActive(hudBand, false);
   SetActive(gameOverPanel, true);
   SetActive(RewardBtn, true);
   // Every gameplay scene has a ScoreManager; without one the run simply counts as 0.
   int32_t score = ScoreManager::instance.Live() ? ScoreManager::instance->score : 0;
   if (finalScore) finalScore->text = "Total jumps made\n" + std::to_string(score);
+  if (const ScoreManager* scoring = ScoreManager::instance.Get()) {
+    if (runBest) runBest->text = std::to_string(std::max(scoring->bestAtStart, score));
+    if (runCoins) runCoins->text = "+" + std::to_string(scoring->runCoins);
+    if (newBestRibbon) newBestRibbon->SetActive(scoring->beatBest());
+  } else if (newBestRibbon) {
+    newBestRibbon->SetActive(false);
+  }
   if (gameOverAnim) gameOverAnim->Play("FadeIn");
 }
 
@@ -94,6 +103,10 @@ void GameOverManager::Describe(Binder<GameOverManager>& b) {
       .Field("Coins_Icon", &GameOverManager::Coins_Icon)
       .Field("Done_Icon", &GameOverManager::Done_Icon)
       .Field("RewardVideoInfo", &GameOverManager::RewardVideoInfo)
+      .Field("runBest", &GameOverManager::runBest)
+      .Field("runCoins", &GameOverManager::runCoins)
+      .Field("newBestRibbon", &GameOverManager::newBestRibbon)
+      .Field("hudBand", &GameOverManager::hudBand)
       .Operation("GameOverShowPanel", &GameOverManager::GameOverShowPanel)
       .Operation("DisableRewardBtn", &GameOverManager::DisableRewardBtn)
       .Operation("PlayAgain", &GameOverManager::PlayAgain)

@@ -38,6 +38,14 @@ class GameOverManager : public Component {
   Ref<Image> Done_Icon;
   Ref<Image> RewardVideoInfo;
   Ref<Text> finalScore;
+  // Beside the final score: the level's best and the run's coins, and a ribbon when the run
+  // raised the best. Optional: a panel without them shows the score alone.
+  Ref<Text> runBest;
+  Ref<Text> runCoins;
+  Ref<Object> newBestRibbon;
+  // The HUD's backing band goes with the labels: under the dim its edges would show on a wide
+  // screen.
+  Ref<Object> hudBand;
 
   void OnCreate() override;
 

@@ -147,6 +147,8 @@ void ScoreManager::MakeInstance() {
 
 void ScoreManager::OnBegin() {
   if (const LevelRow* row = RowForCurrentLevel()) {
+    bestAtStart = this->*row->bestScore;
+    shownBest_ = bestAtStart;
     SetLabel(bestScoreText, this->*row->bestScore);
     if (row->nextUnlocked && Done_Icon) Done_Icon->enabled = *row->nextUnlocked == 1;
   }
@@ -169,6 +171,11 @@ void ScoreManager::OnFrame() {
   CheckGoal();
   CheckScoreAchievements();
   if (GameManager::isPaused) SaveScore();
+  // Once beaten, the best on the screen follows the run (the store follows it through SaveScore).
+  if (beatBest() && score != shownBest_) {
+    shownBest_ = score;
+    SetLabel(bestScoreText, score);
+  }
 }
 
 void ScoreManager::CheckGoal() {
@@ -193,6 +200,7 @@ void ScoreManager::IncrementScore() {
 
 void ScoreManager::IncrementCoins() {
   coins = Raised(coins, 1);
+  runCoins = Raised(runCoins, 1);
   SetLabel(coinText, coins);
   UpdateCoins();
 }

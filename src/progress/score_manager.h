@@ -74,6 +74,13 @@ class ScoreManager : public Component {
   int32_t totalGamesPlayed = 0;
   int32_t totalJumpsMade = 0;
 
+  // What the run shows of itself (nothing here is saved): the level's best as the run began
+  // (−1 when the current level has none), and the coins picked up on the course.
+  int32_t bestAtStart = -1;
+  int32_t runCoins = 0;
+  // The run has raised the level's best.
+  bool beatBest() const { return bestAtStart >= 0 && score > bestAtStart; }
+
   void OnCreate() override;
   void OnBegin() override;
   void OnFrame() override;
@@ -82,7 +89,6 @@ class ScoreManager : public Component {
   void IncrementScore();
   // A coin landing, right after its IncrementScore.
   void IncrementCoins();
-  int32_t GetScore() const { return score; }
   void SaveScore();
   void MakeInstance();
 
@@ -129,6 +135,8 @@ class ScoreManager : public Component {
   void CheckGoal();
   void CheckScoreAchievements();
   static void SetLabel(const Ref<Text>& label, int32_t value);
+
+  int32_t shownBest_ = -1;
 };
 
 }  // namespace sky

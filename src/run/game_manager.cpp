@@ -1,6 +1,8 @@
 #include "run/game_manager.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <string>
 
 #include "frontend/purchase_manager.h"
@@ -10,6 +12,7 @@
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
 #include "platform/services/random.h"
+#include "run/course_clearance.h"
 
 namespace sky {
 
@@ -107,12 +110,40 @@ void GameManager::MakeInstance() {
 namespace {
 
 // A template missing from the scene is a content fault; say so rather than crash.
-void Place(Engine& engine, const TemplateRef& ref, const char* what, Vec3 position) {
+Object* Place(Engine& engine, const TemplateRef& ref, const char* what, Vec3 position) {
   if (!ref) {
     engine.log().Write(std::string("GameManager: no template set for ") + what);
-    return;
+    return nullptr;
   }
-  engine.Instantiate(*ref.proto, position);
+  return engine.Instantiate(*ref.proto, position);
+}
+
+// Moves a platform just made right until it leaves the character room against every platform
+// already on the course: one and a half character widths across and one character height up
+// (1 by 1 without a character).
+void ClearOfCourse(Engine& engine, Object& made) {
+  CourseBox placed;
+  if (!SweptBox(made, placed)) return;
+  float roomX = 1, roomY = 1;
+  CourseBox character;
+  if (Object* player = engine.FindWithTag("Player"); player && SolidBox(*player, character)) {
+    // A gap just the character's width wedges it (the physics rounds its corners): half again.
+    roomX = 1.5f * (character.xMax - character.xMin);
+    roomY = character.yMax - character.yMin;
+  }
+  std::vector<CourseBox> course;
+  std::vector<const Object*> seen{&made};
+  for (Object* o : engine.FindAllWithTag("Platform")) {
+    const Object* root = o;
+    while (root->transform().parent()) root = &root->transform().parent()->object();
+    if (std::find(seen.begin(), seen.end(), root) != seen.end()) continue;
+    seen.push_back(root);
+    if (CourseBox b; SweptBox(*root, b)) course.push_back(b);
+  }
+  const float shift = ClearanceShift(placed, course, roomX, roomY);
+  if (shift <= 0) return;
+  Vec3 p = made.transform().position();
+  made.transform().SetPosition({p.x + shift, p.y, p.z});
 }
 
 }  // namespace
@@ -157,7 +188,8 @@ void GameManager::CreateNewPlatform() {
   Random& random = engine().random();
   float x = random.Range(far, far - 1.2f);
   float y = random.Range(maxY, maxY - 1.2f);
-  Place(engine(), *chosen, kPlatforms[static_cast<size_t>(nextPlatform.get())].name, {x, y, 0});
+  if (Object* made = Place(engine(), *chosen, kPlatforms[static_cast<size_t>(nextPlatform.get())].name, {x, y, 0}))
+    ClearOfCourse(engine(), *made);
 }
 
 void GameManager::LerpTheCamera() {

@@ -1,5 +1,6 @@
 #include "run/jump_button_script.h"
 
+#include "platform/core/engine.h"
 #include "platform/ui/pointer_event.h"
 #include "run/player_jump_script.h"
 
@@ -10,6 +11,7 @@ const Registration<JumpButtonScript> kRegistration("JumpButtonScript");
 }
 
 void JumpButtonScript::OnPointerDown(PointerEvent&) {
+  if (engine().time().paused()) return;  // a press during the resume countdown must not charge
   if (PlayerJumpScript::disableJumpButton || !PlayerJumpScript::instance.Live()) return;
   PlayerJumpScript::instance->SetPower(true);
 }
@@ -17,7 +19,7 @@ void JumpButtonScript::OnPointerDown(PointerEvent&) {
 void JumpButtonScript::OnPointerUp(PointerEvent& event) {
   if (PlayerJumpScript::disableJumpButton || !PlayerJumpScript::instance.Live()) return;
   if (event.cancelled) PlayerJumpScript::instance->CancelCharge();
-  else PlayerJumpScript::instance->SetPower(false);
+  else if (!engine().time().paused()) PlayerJumpScript::instance->SetPower(false);
 }
 
 }  // namespace sky

@@ -15,6 +15,7 @@
 #include "progress/score_manager.h"
 #include "run/coin.h"
 #include "run/game_manager.h"
+#include "run/run_feedback.h"
 
 namespace sky {
 
@@ -135,11 +136,13 @@ void PlayerJumpScript::OnOverlapBegin(Collider& other) {
     didJump = false;
     if (Animator* a = anim.Get()) a->SetBool("Jump", false);
     if (hit.CompareTag("Platform")) {
+      if (RunFeedback::instance.Live()) RunFeedback::instance->Landed(transform().position() - Vec3{0, 0.5f, 0});
       if (GameManager::instance.Live()) GameManager::instance->CreateNewPlatformAndLerp(hit.transform().position().x);
       if (ScoreManager::instance.Live()) ScoreManager::instance->IncrementScore();
     }
     if (hit.CompareTag("Coin")) {
       PlaySound(1);
+      if (RunFeedback::instance.Live()) RunFeedback::instance->CoinTaken(hit.transform().position());
       const float x = hit.transform().position().x;
       engine().Destroy(hit);
       engine().log().Write("coin picked up");
@@ -152,6 +155,7 @@ void PlayerJumpScript::OnOverlapBegin(Collider& other) {
     }
   }
   if (hit.CompareTag("Dead")) {
+    if (RunFeedback::instance.Live()) RunFeedback::instance->Died(object());
     if (GameOverManager::instance.Live()) {
       GameManager::gameOver = true;
       engine().log().Write(GameManager::gameOver ? "true" : "false");

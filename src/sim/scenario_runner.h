@@ -1,4 +1,6 @@
-// ScenarioRunner: runs a scenario script against a SimProcess, one command a line.
+// ScenarioRunner: runs a scenario script against a SimProcess, one command a line. The
+// commands and their help text (Help(), shown by `skyhop-sim --help`) come from one table in
+// the source:
 //
 //   load SCENE | frames N [DT] | seconds S [DT] | press NAME | release NAME | click NAME
 //   call TYPE.OPERATION | set TYPE.FIELD VALUE | pref-int KEY N | pref-text KEY TEXT
@@ -36,6 +38,8 @@ class ScenarioRunner {
   // Throws ScriptError on the first malformed line.
   void Run(std::istream& script);
   void RunLine(const std::string& line, int number);
+  // One line per command, from the same table RunLine dispatches on.
+  static std::string Help();
 
  private:
   SimProcess& process_;

@@ -91,7 +91,7 @@ void SimProcess::Kill() {
 }
 
 json SimProcess::Dump() {
-  json d = EngineDump::Take(*engine_, memoryStore_ ? memoryStore_->Entries() : static_cast<FilePrefStore&>(*fileStore_).Entries());
+  json d = EngineDump::Take(*engine_, prefs_->Entries());
   d["log"] = log_.TakeCaptured();
   json sounds = json::array();
   for (auto& play : mixer_->TakePlays())

@@ -78,7 +78,7 @@ TEST(AssetFiles, PictureSetsAreCompleteAtTheirSizes) {
                                {"power_back", 480, 56},      {"power_fill", 480, 56},    {"level_cell_locked", 180, 180},
                                {"level_cell_unlocked", 180, 180}, {"level_cell_ready", 180, 180}, {"level_cell_bought", 180, 180},
                                {"chest_closed", 256, 256},   {"chest_open", 256, 256},   {"face_happy", 128, 128},
-                               {"face_sad", 128, 128},       {"logo", 640, 260},         {"panel", 600, 760}});
+                               {"badge_locked", 128, 128},   {"list_row", 624, 96},      {"logo", 640, 260},         {"panel", 600, 760}});
   for (const PictureSet& p : wanted) {
     ASSERT_TRUE(Content().HasAsset("png", p.stem)) << p.stem;
     int w = 0, h = 0, comp = 0;

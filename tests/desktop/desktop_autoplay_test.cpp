@@ -1,5 +1,6 @@
 // The bot plays whole runs in the desktop game through made-up window events: a finger, the
-// mouse and the space bar each carry a run to its end exactly as the simulator plays it.
+// mouse, the space bar and a virtual gamepad's south button each carry a run to its end exactly
+// as the simulator plays it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -43,7 +44,7 @@ TEST_P(DesktopAutoplay, PlaysARunToItsEndAsTheSimulatorDoes) {
   EXPECT_GT(stats["work_ms"]["median"].get<double>(), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, DesktopAutoplay, ::testing::Values("touch", "mouse", "keys"),
+INSTANTIATE_TEST_SUITE_P(Desktop, DesktopAutoplay, ::testing::Values("touch", "mouse", "keys", "pad"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -48,6 +48,26 @@ TEST_F(DesktopProgram, ScreenshotShowsTheGameplayScene) {
   EXPECT_EQ(opaque, static_cast<size_t>(w) * h);
 }
 
+TEST_F(DesktopProgram, SizeSetsTheWindowAndTheScreenshotKeepsIt) {
+  struct Size {
+    const char* arg;
+    double aspect;  // height over width
+  };
+  for (const Size& size : {Size{"640x360", 360.0 / 640}, Size{"369x800", 800.0 / 369}}) {
+    SCOPED_TRACE(size.arg);
+    std::string shot = (dir_ / "sized.png").string();
+    std::string args = std::string("--seed 7 --scene MainMenu --frames 2 --size ") + size.arg + " --screenshot '" + shot + "'";
+    ProgramRun r = Launch(args);
+    if (r.status != 0) r = Launch(args, "dummy");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0, comp = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &comp, 4);
+    ASSERT_NE(px, nullptr);
+    stbi_image_free(px);
+    EXPECT_NEAR(static_cast<double>(h) / w, size.aspect, 0.01);
+  }
+}
+
 struct FailureCase {
   const char* name;
   const char* args;
@@ -70,9 +90,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"MissingValue", "--screenshot", 2, "--screenshot needs a value"},
                       FailureCase{"BadFrames", "--frames 0 --screenshot x.png", 2, "--frames needs a number"},
                       FailureCase{"BadSeed", "--seed lots", 2, "--seed needs a whole number"},
-                      FailureCase{"BadInput", "--autoplay 1 --input feet", 2, "--input needs touch, mouse or keys, not 'feet'"},
+                      FailureCase{"BadInput", "--autoplay 1 --input feet", 2, "--input needs touch, mouse, keys or pad, not 'feet'"},
                       FailureCase{"BadLevel", "--autoplay 1 --level 11", 2, "--level needs a number from 1 to 10"},
+                      FailureCase{"SizeTooSmall", "--size 10x10", 2, "--size wants WIDTHxHEIGHT"},
+                      FailureCase{"SizeNotANumber", "--size wide", 2, "--size wants WIDTHxHEIGHT, each 64 to 8192, not \"wide\""},
+                      FailureCase{"SizeMissingHeight", "--size 800x", 2, "--size wants"},
                       FailureCase{"AutoplayAndScreenshot", "--autoplay 1 --screenshot x.png", 2, "do not go together"},
+                      FailureCase{"LevelWithoutTheBot", "--level 3 --screenshot x.png", 2, "--level only goes with --autoplay"},
+                      FailureCase{"SkillWithoutTheBot", "--skill 0.5", 2, "--skill only goes with --autoplay"},
+                      FailureCase{"OptionAsAValue", "--scene --fullscreen", 2, "--scene needs a value"},
                       FailureCase{"NoContent", "--content /nonexistent/skyhop-content", 1, "content folder not found"},
                       FailureCase{"UnknownScene", "--scene NoSuchScene --screenshot x.png", 1, "no scene 'NoSuchScene'"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

@@ -2,11 +2,19 @@
 // do what their labels say.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <set>
 
 #include "adverts/deactivate_game.h"
 #include "audio/startup_manager.h"
+#include "frontend/back_key.h"
 #include "frontend/chest.h"
+#include "frontend/coin_total.h"
+#include "frontend/map_manager.h"
+#include "frontend/map_stars.h"
+#include "progress/score_manager.h"
+#include "platform/ui/image.h"
 #include "frontend/purchase_manager.h"
 #include "frontend_fixture.h"
 #include "platform/content/content_library.h"
@@ -85,7 +93,15 @@ TEST_F(MenuScenesTest, EveryMenuLoadsWithItsObjectsAndMarksTheGameInactive) {
     std::vector<std::string> escapes;
     for (KeyBinding* k : engine->FindComponents<KeyBinding>())
       if (k->key == Key::kEscape)
-        for (auto& ob : k->onPress) escapes.push_back(ob.typeName + "." + ob.operationName);
+        for (auto& ob : k->onPress) {
+          // A back key answers for the scene once no popup is open.
+          BackKey* back = ob.typeName == "BackKey" ? engine->FindComponent<BackKey>() : nullptr;
+          if (!back) {
+            escapes.push_back(ob.typeName + "." + ob.operationName);
+          } else {
+            for (auto& leave : back->onBack) escapes.push_back(leave.typeName + "." + leave.operationName);
+          }
+        }
     const std::vector<std::string> expected = *m.back ? std::vector<std::string>{m.back} : std::vector<std::string>{};
     EXPECT_EQ(escapes, expected) << m.name;
   }
@@ -163,6 +179,102 @@ TEST_F(MenuScenesTest, TheShippedChestPaysAndWaitsItsInterval) {
   EXPECT_EQ(TextOf("Chest Timer"), Chest::FormatTimeLeft(chest.msToWait / 1000));
 }
 
+TEST_F(MenuScenesTest, TheMainMenuShowsTheBalanceAndTheChestsCoinsFlyIntoIt) {
+  Stored("Coins", 42);
+  Open("MainMenu");
+  Frames(1);
+  const CoinTotal& total = *engine->FindComponent<CoinTotal>();
+  EXPECT_EQ(TextOf("Coin Total Text"), "42");
+  auto coinsInFlight = [&] {
+    int n = 0;
+    for (int i = 1; i <= 6; ++i) n += Obj("Chest Burst Coin " + std::to_string(i)).GetComponent<Image>()->enabled;
+    return n;
+  };
+  EXPECT_EQ(coinsInFlight(), 0);
+
+  Tap("Chest Button");
+  const int paid = 42 + engine->FindComponent<Chest>()->reward;
+  Seconds(0.2);
+  EXPECT_TRUE(total.flying());
+  EXPECT_GT(coinsInFlight(), 0);
+  EXPECT_GE(total.shown(), 42);
+  EXPECT_LT(total.shown(), paid) << "the total counts up as the coins land, not at once";
+  Seconds(1.5);
+  EXPECT_FALSE(total.flying());
+  EXPECT_EQ(coinsInFlight(), 0);
+  EXPECT_EQ(TextOf("Coin Total Text"), std::to_string(paid));
+
+  // Spending elsewhere and coming back shows the lower balance straight away.
+  Stored("Coins", 5);
+  Open("MainMenu");
+  Frames(1);
+  EXPECT_EQ(TextOf("Coin Total Text"), "5");
+}
+
+TEST_F(MenuScenesTest, MapStarsAreEarnedFromTheBestScoreAgainstTheGoal) {
+  struct Case {
+    int32_t best, goal;
+    int stars;
+  };
+  const Case rule[] = {{0, 10, 0},  {4, 10, 0},  {5, 10, 1},  {9, 10, 1},   {10, 10, 2}, {14, 10, 2},
+                       {15, 10, 3}, {99, 10, 3}, {7, 15, 0},  {8, 15, 1},   {22, 15, 2}, {23, 15, 3},
+                       {-3, 10, 0}, {1, 0, 3},   {0, 0, 0},   {INT32_MAX, INT32_MAX, 2}};
+  for (const Case& c : rule) EXPECT_EQ(MapStars::StarsFor(c.best, c.goal), c.stars) << c.best << " of " << c.goal;
+
+  // The map's goals are the level scenes' own.
+  Open("MapMenu");
+  const std::vector<int32_t> goals = engine->FindComponent<MapStars>()->goals;
+  for (int level = 1; level <= 10; ++level) {
+    char scene[8];
+    std::snprintf(scene, sizeof scene, "Level%02d", level);
+    Open(scene);
+    ASSERT_EQ(static_cast<int>(goals.size()), 10);
+    EXPECT_EQ(goals[level - 1], engine->FindComponent<ScoreManager>()->goalToUnlock) << scene;
+  }
+
+  auto shown = [&](int level) {
+    int n = 0;
+    for (int k = 1; k <= 3; ++k) {
+      char name[32];
+      std::snprintf(name, sizeof name, "Level %02d Star %d", level, k);
+      n += Obj(name).GetComponent<Image>()->enabled;
+    }
+    return n;
+  };
+  Open("MapMenu");
+  Frames(1);
+  EXPECT_EQ(shown(1), 0) << "a level never played has earned nothing";
+  Stored("BestScoreLvL01", 10);
+  Stored("BestScoreLvL02", 30);
+  Stored("Level02Unlocked", 1);
+  Stored("Level02Purchased", 1);
+  Open("MapMenu");
+  Frames(1);
+  EXPECT_EQ(shown(1), 2);
+  EXPECT_EQ(shown(2), 3);
+}
+
+TEST_F(MenuScenesTest, EveryLockedOrUnlockedTileShowsItsPrice) {
+  Open("MapMenu");
+  // Unlocked tiles are hidden on a fresh map, but their objects are there.
+  auto AnyText = [&](const std::string& name) -> std::string {
+    for (auto& o : engine->objects())
+      if (o->name() == name)
+        if (auto* t = o->GetComponent<Text>()) return t->text;
+    return "missing " + name;
+  };
+  const MapManager& map = *engine->FindComponent<MapManager>();
+  const int32_t prices[] = {map.level02Price, map.level03Price, map.level04Price, map.level05Price, map.level06Price,
+                            map.level07Price, map.level08Price, map.level09Price, map.level10Price};
+  for (int level = 2; level <= 10; ++level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Level %02d Locked Caption", level);
+    EXPECT_EQ(TextOf(name), "Level " + std::to_string(level) + "\n" + std::to_string(prices[level - 2]) + " coins");
+    std::snprintf(name, sizeof name, "Level %02d Price", level);  // on the tile once unlocked
+    EXPECT_EQ(AnyText(name), std::to_string(prices[level - 2]));
+  }
+}
+
 TEST_F(MenuScenesTest, EscapeLeavesEveryMenuButTheMain) {
   for (const MenuScene& m : kMenus) {
     if (!*m.back) continue;
@@ -173,6 +285,53 @@ TEST_F(MenuScenesTest, EscapeLeavesEveryMenuButTheMain) {
     const std::string expected = std::string(m.back).find("GoToMenu") != std::string::npos ? "Menu" : "MainMenu";
     EXPECT_EQ(engine->activeSceneName(), expected) << m.name;
   }
+}
+
+struct PopupCase {
+  const char* scene;
+  const char* opener;  // the button that lays the popup over the menu
+  const char* popup;   // its panel group
+};
+
+TEST_F(MenuScenesTest, EscapeClosesAnOpenPopupBeforeItLeavesTheScreen) {
+  const PopupCase cases[] = {
+      {"MainMenu", "Music Button", "Music Panel"},
+      {"MainMenu", "Info Button", "Disclaimer Panel"},
+      {"Achievements", "Achievement 01 Button", "Achievement 01 Panel"},
+      {"Achievements", "Achievement 10 Button", "Achievement 10 Panel"},
+      {"Settings", "Reset Button", "Confirm Panel"},
+  };
+  auto escape = [&] {
+    engine->Use<UiInput>().KeyDown(Key::kEscape);
+    engine->Use<UiInput>().KeyUp(Key::kEscape);
+    Frames(2);
+  };
+  for (const PopupCase& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + ", " + c.popup);
+    Open(c.scene);
+    Tap(c.opener);
+    ASSERT_EQ(StateOf(Group(c.popup)), "shown");
+    escape();
+    EXPECT_EQ(engine->activeSceneName(), c.scene);
+    EXPECT_EQ(StateOf(Group(c.popup)), "hidden");
+    // The screen under it reacts again: the next Escape leaves, except on the main menu.
+    escape();
+    EXPECT_EQ(engine->activeSceneName(), "MainMenu");
+    if (std::string(c.scene) == "MainMenu") {
+      EXPECT_EQ(StateOf(Group("Main Menu Panel")), "shown");
+    }
+  }
+  // The map's information panel opens from code, when level 9 is refused.
+  Stored("Level09Unlocked", 1);
+  Stored("Level09Purchased", 1);
+  Open("MapMenu");
+  Tap("Level 09 Play");
+  ASSERT_EQ(StateOf(Group("Info Panel")), "shown");
+  escape();
+  EXPECT_EQ(engine->activeSceneName(), "MapMenu");
+  EXPECT_EQ(StateOf(Group("Info Panel")), "hidden");
+  escape();
+  EXPECT_EQ(engine->activeSceneName(), "MainMenu");
 }
 
 TEST_F(MenuScenesTest, MapRefusesLevelNineWithItsPanel) {

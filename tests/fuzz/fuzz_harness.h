@@ -15,6 +15,10 @@ namespace sky::fuzz {
 // input into the main file and its backup copy; an empty main part then means no main file.
 std::string FeedStoreFile(const uint8_t* data, size_t size);
 
+// Bytes as the web store's saved text, read by PrefBlob::Decode; what it reads must be
+// written and read back exactly.
+std::string FeedStoreBlob(const uint8_t* data, size_t size);
+
 // Bytes as a scene file of a small content folder, loaded by ContentLibrary; a first line
 // "@template", "@resource" or "@base" puts them into that kind of file instead. Content that
 // loads is also played for a few frames when it uses engine components only.

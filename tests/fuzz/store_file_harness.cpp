@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_harness.h"
 #include "platform/services/file_pref_store.h"
 #include "platform/services/log.h"
+#include "platform/services/pref_file_format.h"
 
 namespace sky::fuzz {
 
@@ -68,12 +69,19 @@ std::string FeedStoreFile(const uint8_t* data, size_t size) {
   if (hasMain) WriteFile(path, main);
   if (hasBackup) WriteFile(path + ".bak", backup);
 
+  // The format on its own: what decodes is written again and reads back the same.
+  PrefStore::Values decoded, reread;
+  std::string why;
+  if (PrefFileFormat::Decode(main, decoded, why) &&
+      (!PrefFileFormat::Decode(PrefFileFormat::Encode(decoded), reread, why) || reread != decoded))
+    return "the values of a good file do not survive being written again";
+
   Log log;
   log.SetSink({});
   log.SetCapture(true);
   auto store = std::make_unique<FilePrefStore>(path, log);
   const bool mainLoaded = hasMain && log.captured().empty();
-  std::map<std::string, FilePrefStore::Value> expected = store->Entries();
+  std::map<std::string, PrefStore::Value> expected = store->Entries();
   for (const auto& [key, value] : expected) {
     if (!store->Has(key)) return "a loaded key reads as absent";
     if (const int32_t* i = std::get_if<int32_t>(&value)) {

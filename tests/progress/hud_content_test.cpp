@@ -12,6 +12,9 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/camera.h"
 #include "progress/game_over_manager.h"
 #include "progress/next_level_manager.h"
 #include "progress/score_manager.h"
@@ -124,6 +127,39 @@ TEST_F(HudContentTest, FreePlayNeverUnlocksALevelBelowThatLevelsOwnGoal) {
   }
   StartLevel("Gameplay", 9);
   EXPECT_GE(ScoreManager::instance->goalToUnlock, highest);
+}
+
+TEST_F(HudContentTest, TheBandHoldsEveryLabelAndThePowerBarStaysUnderTheSpikes) {
+  struct Shape {
+    const char* name;
+    int width, height;
+  };
+  const Shape shapes[] = {{"9:16", 450, 800}, {"9:19.5", 369, 800}, {"3:4", 600, 800}, {"16:9", 1422, 800}, {"9:21", 400, 933}};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    engine->screen().SetSize(shape.width, shape.height);
+    StartLevel("Level01", 1);
+    Frames(1);
+    const ScreenRect band = UiLayout::RectOf(*AnyObject("HUD Band"));
+    for (const char* name : {"Score Text", "Best Score Text", "Best Score Caption", "Coins Text", "Level Goal Text",
+                             "Goal Explain", "Jumps Explain", "Coins Explain"}) {
+      const ScreenRect r = UiLayout::RectOf(*AnyObject(name));
+      EXPECT_GE(r.y, band.y) << name;
+      EXPECT_LE(r.y + r.h, band.y + band.h) << name << " hangs below the band";
+    }
+    // The spike strip's bottom edge on screen, and the bar below it.
+    const Camera& camera = *Camera::Main(*engine);
+    float spikesBottom = 1e9f;
+    for (auto& o : engine->objects()) {
+      if (o->name().rfind("Spikes ", 0) != 0) continue;
+      const SpriteRenderer* r = o->GetComponent<SpriteRenderer>();
+      const Vec3 p = o->transform().position();
+      spikesBottom = std::min(spikesBottom, camera.WorldToScreen({p.x, p.y - r->size.y / 2, 0}, shape.width, shape.height).y);
+    }
+    const ScreenRect bar = UiLayout::RectOf(*AnyObject("Power Bar"));
+    EXPECT_GE(bar.y, spikesBottom) << "the power bar covers the spikes";
+    EXPECT_LE(bar.y + bar.h, static_cast<float>(shape.height));
+  }
 }
 
 }  // namespace

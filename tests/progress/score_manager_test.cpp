@@ -170,7 +170,9 @@ TEST_P(BestScore, IsRaisedOnlyByAStrictlyHigherScoreWhileTheSwitchIsSet) {
     EXPECT_EQ(Stored("BestScoreLvL07"), *c.expect);
   else
     EXPECT_FALSE(prefs.Has("BestScoreLvL07"));
-  EXPECT_EQ(Label("Best Score Text"), labelAtStart) << "the label shows the new best only at the next load";
+  // Once beaten, the label follows the run's score live (what is stored still follows the switch).
+  const int32_t before = c.stored.value_or(0);
+  EXPECT_EQ(Label("Best Score Text"), c.run > before ? std::to_string(c.run) : labelAtStart);
   EXPECT_FALSE(prefs.HasUnflushedWrites());
 }
 

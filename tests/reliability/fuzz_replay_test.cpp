@@ -25,6 +25,7 @@ void PrintTo(const Target& t, std::ostream* os) { *os << t.name; }
 
 const Target kTargets[] = {
     {"store_file", &fuzz::FeedStoreFile},
+    {"store_blob", &fuzz::FeedStoreBlob},
     {"content_loader", &fuzz::FeedContentFile},
     {"scenario_script", &fuzz::FeedScenarioScript},
     {"picture", &fuzz::FeedPicture},

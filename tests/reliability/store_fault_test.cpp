@@ -123,7 +123,7 @@ const FaultCase kFaults[] = {
     {"ReadOnlyFolder", [] { return std::unique_ptr<Fault>(new ReadOnlyFolder); }},
 };
 
-nlohmann::json AsJson(const std::map<std::string, FilePrefStore::Value>& entries) {
+nlohmann::json AsJson(const std::map<std::string, PrefStore::Value>& entries) {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [key, value] : entries) {
     if (const int32_t* i = std::get_if<int32_t>(&value))
@@ -195,7 +195,7 @@ TEST_P(StoreFault, AFailedSaveIsLoggedKeepsTheValuesAndTheOldFiles) {
   EXPECT_EQ(TempFolder::ReadBytes(store.backupPath()), backupBefore);
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(root / "skyhop")) names.insert(e.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"prefs.txt", "prefs.txt.bak"})) << "a temporary file was left";
+  EXPECT_EQ(names, (std::set<std::string>{"prefs.txt", "prefs.txt.bak", "prefs.txt.lock"})) << "a temporary file was left";
   EXPECT_EQ(OnDisk(path), (nlohmann::json{{"FaultProbe", 10}, {"FaultNote", "before"}}));
 
   // Each later save tries again and fails the same way, without harm.

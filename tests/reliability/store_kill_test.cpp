@@ -1,9 +1,12 @@
 // Saved progress survives the process being killed at any moment: a child program saves
 // generation after generation and is cut off with SIGKILL at random points; after every kill
 // the store must open silently, hold every generation the child saw saved, and hold one whole
-// generation only.
+// generation only. Saving at once, the save under way may have landed unannounced; saving in
+// the background, anything queued may have, but only what the writer reported saved must be
+// there, and never a generation that was not yet made.
 //
-// SKYHOP_KILL_TRIALS sets the number of kills (default 25); SKYHOP_KILL_SEED repeats a run.
+// SKYHOP_KILL_TRIALS sets the number of kills (default 25 at once, 200 in the background);
+// SKYHOP_KILL_SEED repeats a run.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -43,7 +47,7 @@ constexpr int kSlots = 40;
 // The writer program, its standard output read line by line.
 class Writer {
  public:
-  Writer(const std::string& program, const std::string& storePath) {
+  Writer(const std::string& program, const std::string& storePath, bool background) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
       error_ = std::string("pipe: ") + std::strerror(errno);
@@ -53,8 +57,11 @@ class Writer {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     std::string slots = std::to_string(kSlots);
+    std::string mode = "--background";
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(storePath.c_str()),
-                               slots.data(), nullptr};
+                               slots.data()};
+    if (background) argv.push_back(mode.data());
+    argv.push_back(nullptr);
     int rc = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
@@ -120,6 +127,7 @@ struct Said {
   bool started = false;
   int32_t start = 0;
   int32_t lastFlushed = -1;  // -1: none this trial
+  int32_t lastQueued = -1;
   std::vector<std::string> other;
 
   void Take(const std::string& line) {
@@ -130,7 +138,9 @@ struct Said {
       started = true;
       start = n;
     } else if (word == "flushed") {
-      lastFlushed = n;
+      lastFlushed = std::max(lastFlushed, n);
+    } else if (word == "queued") {
+      lastQueued = n;
     } else {
       other.push_back(line);
     }
@@ -159,10 +169,21 @@ std::string CheckAlone(const std::string& file, test::TempFolder& scratch, int32
   return test::CheckGeneration(store, kSlots, generation);
 }
 
-TEST(StoreKill, EveryCompletedSaveSurvivesSigkillAtAnyMoment) {
+struct Mode {
+  const char* name;
+  bool background;
+  int trials;
+};
+
+void PrintTo(const Mode& m, std::ostream* os) { *os << m.name; }
+
+class StoreKill : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(StoreKill, EveryCompletedSaveSurvivesSigkillAtAnyMoment) {
+  const bool background = GetParam().background;
   const std::string program = std::string(SKYHOP_BIN_DIR) + "/store-writer";
   ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program << " is missing; it is built with the tests";
-  const int trials = EnvInt("SKYHOP_KILL_TRIALS", 25);
+  const int trials = EnvInt("SKYHOP_KILL_TRIALS", GetParam().trials);
   const unsigned seed = static_cast<unsigned>(EnvInt("SKYHOP_KILL_SEED", static_cast<int>(std::random_device{}() % 1000000 + 1)));
   std::mt19937 rng(seed);
   SCOPED_TRACE("SKYHOP_KILL_SEED=" + std::to_string(seed));
@@ -176,7 +197,7 @@ TEST(StoreKill, EveryCompletedSaveSurvivesSigkillAtAnyMoment) {
 
   for (int trial = 1; trial <= trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    Writer writer(program, path);
+    Writer writer(program, path, background);
     ASSERT_EQ(writer.error(), "");
     // A kill after a random number of completed saves plus a random pause lands anywhere:
     // during start-up, while loading, in the middle of a save or between two.
@@ -220,15 +241,18 @@ TEST(StoreKill, EveryCompletedSaveSurvivesSigkillAtAnyMoment) {
     for (const auto& e : fs::directory_iterator(folder.path())) names.insert(e.path().filename().string());
     names.erase("prefs.txt");
     names.erase("prefs.txt.bak");
+    names.erase("prefs.txt.lock");
     ASSERT_TRUE(names.empty()) << "left in the folder: " << *names.begin();
     ASSERT_TRUE(log.captured().empty()) << "reopening after a kill: " << log.captured().front();
     int32_t found = 0;
     std::string wrong = test::CheckGeneration(store, kSlots, found);
     ASSERT_EQ(wrong, "");
-    // The save under way when the kill came may have completed unannounced, nothing more.
     ASSERT_GE(found, mustHave) << "a completed save was lost";
-    ASSERT_LE(found, mustHave + 1);
-    if (found == mustHave + 1) ++killedUnreported;
+    // At once, the save under way when the kill came may have completed unannounced; in the
+    // background, any snapshot handed over may have, and nothing not yet made.
+    const int32_t mayHave = background ? std::max(said.lastQueued, onDisk) : mustHave + 1;
+    ASSERT_LE(found, mayHave);
+    if (found > mustHave) ++killedUnreported;
     onDisk = found;
 
     if (fs::exists(store.backupPath())) {
@@ -239,12 +263,16 @@ TEST(StoreKill, EveryCompletedSaveSurvivesSigkillAtAnyMoment) {
     }
   }
 
-  std::printf("[ kill test ] %d trials (seed %u): %ld saves seen completed, generation %d on disk, "
+  std::printf("[ kill test, %s ] %d trials (seed %u): %ld saves seen completed, generation %d on disk, "
               "%d kills before start-up, %d saves completed but not yet announced, %d backups "
               "checked, %zu temporary files of cut-off saves cleared on reopening\n",
-              trials, seed, flushesSeen, onDisk, killedBeforeStart, killedUnreported, backupChecks,
+              GetParam().name, trials, seed, flushesSeen, onDisk, killedBeforeStart, killedUnreported, backupChecks,
               strayTemps);
 }
+
+INSTANTIATE_TEST_SUITE_P(Saving, StoreKill,
+                         ::testing::Values(Mode{"AtOnce", false, 25}, Mode{"InBackground", true, 200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace sky

@@ -5,6 +5,7 @@
 
 #include "frontend/purchase_manager.h"
 #include "platform/content/type_registry.h"
+#include "run/course_clearance.h"
 #include "run/game_manager.h"
 #include "run/set_next_platform.h"
 #include "run_fixture.h"
@@ -107,7 +108,19 @@ TEST_F(GameManagerTest, ALandingAtThreeWithTheCameraAtZeroPlacesTheNextPlatformA
     ASSERT_EQ(NewPlatforms().size(), 1u);
     Vec3 p = NewPlatforms()[0]->transform().position();
     EXPECT_GE(p.x, 3.8f);
-    EXPECT_LE(p.x, 5.0f);
+    // Drawn at 5.0 at most; only the fair-course rule moves it further, and then just clear
+    // of the starting platform it crowded.
+    if (p.x > 5.0f) {
+      CourseBox made, start;
+      ASSERT_TRUE(SolidBox(*NewPlatforms()[0], made));
+      Object* second = nullptr;
+      for (Object* o : Platforms())
+        if (o != NewPlatforms()[0] && (!second || o->transform().position().x > second->transform().position().x)) second = o;
+      ASSERT_TRUE(second && SolidBox(*second, start));
+      CourseBox character;
+      ASSERT_TRUE(SolidBox(Character(), character));
+      EXPECT_NEAR(made.xMin - start.xMax, 1.5f * (character.xMax - character.xMin), 0.01f);
+    }
     EXPECT_GE(p.y, -4.9f);
     EXPECT_LE(p.y, -3.7f);
     EXPECT_TRUE(Manager().lerpCamera);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/anim/animator.h"
 #include "platform/ui/key_binding.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/ui_input.h"
 #include "run/jump_button_script.h"
 #include "run/player_jump_script.h"
 #include "run_fixture.h"
@@ -64,6 +67,42 @@ TEST_F(PlayerJumpScriptTest, TheReleaseThrowsTheCharacterWithTheChargedVelocity)
     EXPECT_EQ(Played(Character().name()), std::vector<std::string>{"jump"});
     EXPECT_EQ(Player().powerBarValue, 0);
     EXPECT_EQ(Bar().value(), 0);
+  }
+}
+
+TEST_F(PlayerJumpScriptTest, ACancelledPressDropsTheChargeWithoutAJump) {
+  struct Case {
+    const char* name;
+    void (*cancel)(UiInput&);
+  };
+  const Case cases[] = {
+      {"everything called off", [](UiInput& in) { in.CancelAll(); }},
+      {"that pointer called off", [](UiInput& in) { in.PointerCancel(UiInput::kScriptPointer); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BootCourse();
+    Player().audioClip = {{"jump"}, {"coin"}};
+    Frames(1);
+    Press();
+    Frames(20);
+    ASSERT_GT(Player().forceX, 0);
+    c.cancel(engine->Use<UiInput>());
+    Frames(1);
+    Release();  // a release after the cancel belongs to no press
+    Frames(2);
+    EXPECT_FALSE(Player().setPower);
+    EXPECT_FALSE(Player().didJump);
+    EXPECT_EQ(Player().forceX, 0);
+    EXPECT_EQ(Player().forceY, 0);
+    EXPECT_EQ(Bar().value(), 0);
+    EXPECT_LT(std::abs(Body().velocity().y), 0.01f);
+    EXPECT_FALSE(PlayerJumpScript::disableJumpButton) << "nothing was thrown, so the button stays usable";
+    Press();
+    Frames(5);
+    Release();
+    Frames(1);
+    EXPECT_TRUE(Player().didJump) << "the next press charges and jumps";
   }
 }
 

@@ -169,8 +169,8 @@ TEST_F(RunContentTest, EveryPlatformTemplateCarriesALandingAreaOverASolidSlab) {
       if (o->CompareTag("Coin")) {
         ++coins;
         EXPECT_NE(o->GetComponent<coin>(), nullptr);
-        ASSERT_NE(o->GetComponent<AudioSource>(), nullptr);
-        EXPECT_EQ(o->GetComponent<AudioSource>()->clip.name, "coin");
+        // The character's own coin sound is the one voice of a pickup.
+        EXPECT_EQ(o->GetComponent<AudioSource>(), nullptr) << "a second voice would double the coin sound";
         EXPECT_NE(o->GetComponent<Collider>(), nullptr);
         EXPECT_TRUE(o->GetComponent<Collider>()->isTrigger);
       }
@@ -189,6 +189,9 @@ TEST_F(RunContentTest, EveryPlatformTemplateCarriesALandingAreaOverASolidSlab) {
     const BoxCollider2D* area = BoxOf(*landing, true);
     const BoxCollider2D* slab = BoxOf(*landing, false);
     EXPECT_GT(area->offset.y + area->size.y / 2, slab->offset.y + slab->size.y / 2) << "the area reaches above";
+    // A landing that stands on the slab, however near its end, must count.
+    EXPECT_LE(area->offset.x - area->size.x / 2, slab->offset.x - slab->size.x / 2);
+    EXPECT_GE(area->offset.x + area->size.x / 2, slab->offset.x + slab->size.x / 2);
     EXPECT_GE(slab->size.x, 1.4f);
     EXPECT_LE(slab->size.x, 2.3f);
     EXPECT_EQ(landing->GetComponent<SpriteRenderer>()->sprite.name, "platform" + Two(n));

@@ -71,3 +71,39 @@ TEST(GameScenarios, ARunToTheGoalOnLevelOneThenDeath) {
 
 }  // namespace
 }  // namespace sky
+
+namespace sky {
+namespace {
+
+int Played(const nlohmann::json& dump, const std::string& clip) {
+  int n = 0;
+  for (auto& s : dump["sounds"]) n += s["clip"] == clip;
+  return n;
+}
+
+TEST(GameScenarios, EveryMomentOfARunIsHeardAndTheHintGoesForGood) {
+  auto dumps = RunScenario("run/feel_run.sim");
+  ASSERT_EQ(dumps.size(), 4u);
+  const auto& fresh = dumps[0];
+  EXPECT_TRUE(Active(fresh, "Jump Hint")) << "a fresh install shows the hint";
+  EXPECT_FALSE(fresh["prefs"].contains("JumpHintDone"));
+
+  const auto& hops = dumps[1];
+  const int score = std::stoi(hops["labels"]["Score Text"].get<std::string>());
+  const int coins = hops["prefs"].value("Coins", 0);
+  ASSERT_EQ(score, 3);
+  EXPECT_EQ(Played(hops, "jump"), 3);
+  EXPECT_EQ(Played(hops, "land") + Played(hops, "coin"), 3) << "one sound per scoring landing";
+  EXPECT_EQ(Played(hops, "coin"), coins) << "one coin voice per coin";
+  EXPECT_FALSE(Active(hops, "Jump Hint")) << "gone after the first landing";
+  EXPECT_EQ(hops["prefs"]["JumpHintDone"], 1);
+
+  const auto& death = dumps[2];
+  EXPECT_EQ(Played(death, "impact"), 1);
+  EXPECT_TRUE(Active(death, "Game Over Panel Holder"));
+
+  EXPECT_FALSE(Active(dumps[3], "Jump Hint")) << "and after a restart";
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -116,6 +117,49 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedLines,
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
                          });
+
+// The help is written from the command table: every command it names is one the runner knows,
+// and a word it does not name is refused.
+TEST(ScenarioRunner, EveryCommandInTheHelpIsKnownToTheRunner) {
+  std::istringstream help(ScenarioRunner::Help());
+  std::string line;
+  std::getline(help, line);  // the heading
+  std::vector<std::string> words;
+  while (std::getline(help, line)) {
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    words.push_back(word);
+  }
+  for (const char* expected : {"load", "frames", "set", "pref-text", "clock", "ad-close", "dump"})
+    EXPECT_NE(std::find(words.begin(), words.end(), expected), words.end()) << expected << " missing from the help";
+  for (const std::string& word : words) {
+    SCOPED_TRACE(word);
+    SimProcess process(CoreOptions());
+    ScenarioRunner runner(process, [](const std::string&) {});
+    try {
+      runner.RunLine(word, 1);
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(std::string(e.what()).find("unknown command"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// `set` checks a value as the content loader does: an unsigned number never wraps into range.
+TEST(ScenarioRunner, SetRefusesWholeNumbersOutOfRange) {
+  for (const char* value : {"18446744073709551615", "18446744071562067968", "2147483648", "-2147483649"}) {
+    SCOPED_TRACE(value);
+    SimProcess process(SimOptions{});
+    ScenarioRunner runner(process, [](const std::string&) {});
+    std::istringstream in(std::string("load MainMenu\nset PurchaseManager.currentLevel ") + value + "\n");
+    try {
+      runner.Run(in);
+      ADD_FAILURE() << "accepted";
+    } catch (const ScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find("number out of range"), std::string::npos) << e.what();
+    }
+  }
+}
 
 TEST(ScenarioRunner, AdvertCommandsDriveTheTestService) {
   SimProcess process(CoreOptions());

@@ -529,3 +529,135 @@ main().catch((e) => {
   if (browser) browser.close().catch(() => {});
   if (server && server.server) server.stop().catch(() => {});
 });
+
+// ---------------------------------------------------------------------------------------
+// Touch by finger and cancelled touches. (Registered after main() is called: it reads the
+// list only after its first await, once this whole file has run.)
+
+// A spot on the canvas away from every control: where a thumb rests holding the phone.
+async function restingSpot(page) {
+  const box = await page.locator('#canvas').boundingBox();
+  return { x: box.x + box.width * 0.1, y: box.y + box.height * 0.45 };
+}
+
+// Whether the character leaves the ground within `ms`.
+async function rises(page, fromY, ms) {
+  const until = Date.now() + ms;
+  while (Date.now() < until) {
+    const p = player(await dump(page));
+    if (!p || p.y > fromY + 0.2) return true;
+    await page.waitForTimeout(30);
+  }
+  return false;
+}
+
+// After a jump: the character at rest again, on a new run when that one ended.
+async function standAgain(page) {
+  if (player(await settled(page))) return;
+  await waitFor(page, 'the game over panel', (x) => x.rects['Play Again Button']);
+  await tap(page, 'Play Again Button');
+  await waitFor(page, 'a new run', (x) => x.scene === 'Level01' && player(x));
+}
+
+
+// Touch events made in the page, finger by finger (the DevTools touch input lifts every
+// finger at once): `down` is the list of fingers on the glass after the change.
+async function fingerEvent(page, type, changed, down) {
+  await page.evaluate(({ type, changed, down }) => {
+    const canvas = document.getElementById('canvas');
+    const touch = (f) => new Touch({ identifier: f.id, target: canvas, clientX: f.x, clientY: f.y, pageX: f.x, pageY: f.y });
+    canvas.dispatchEvent(new TouchEvent(type, {
+      bubbles: true, cancelable: true, touches: down.map(touch), targetTouches: down.map(touch), changedTouches: changed.map(touch),
+    }));
+  }, { type, changed, down });
+}
+
+test('a finger resting elsewhere leaves the jump button working, whichever finger lifts first', async () => {
+  const { context, page } = await phonePage(null, { deviceScaleFactor: 1 });
+  await openGame(page, server.url);
+  await enterLevel1(page);
+  for (const restLiftsFirst of [true, false]) {
+    const start = player(await settled(page));
+    check(start, 'the character is gone before the jump');
+    const rest = { ...(await restingSpot(page)), id: 11 };
+    const jumpAt = { ...(await centreOf(page, 'Jump Button')), id: 12 };
+    await fingerEvent(page, 'touchstart', [rest], [rest]);
+    await page.waitForTimeout(150);
+    await fingerEvent(page, 'touchstart', [jumpAt], [rest, jumpAt]);
+    await page.waitForTimeout(300);
+    if (restLiftsFirst) {
+      await fingerEvent(page, 'touchend', [rest], [jumpAt]);  // the thumb goes; the charge goes on
+      check(!(await rises(page, start.y, 400)), 'the resting finger\'s lift released the jump button');
+      await fingerEvent(page, 'touchend', [jumpAt], []);
+    } else {
+      await fingerEvent(page, 'touchend', [jumpAt], [rest]);
+    }
+    check(await rises(page, start.y, 1500), `no jump with a finger resting (${restLiftsFirst ? 'rest lifted first' : 'rest held'})`);
+    if (!restLiftsFirst) await fingerEvent(page, 'touchend', [rest], []);
+    await standAgain(page);
+  }
+  await context.close();
+});
+
+test('a cancelled touch, a hidden page or a page put away during a charge makes no jump', async () => {
+  const { context, page } = await phonePage(null, { deviceScaleFactor: 1 });
+  const cdp = await context.newCDPSession(page);
+  await openGame(page, server.url);
+  await enterLevel1(page);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const ways = {
+    'touchcancel': async (at) => { await fingerEvent(page, 'touchcancel', [at], []); },
+    'hidden page': async (at) => {
+      await setHidden(true);
+      await page.waitForTimeout(400);
+      await setHidden(false);
+      await page.waitForTimeout(200);
+      await fingerEvent(page, 'touchend', [at], []);  // the lift after coming back belongs to no press
+    },
+    'page put away': async (at) => {
+      await page.evaluate(() => {
+        window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+        window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true }));
+      });
+      await page.waitForTimeout(200);
+      await fingerEvent(page, 'touchend', [at], []);
+    },
+  };
+  for (const [name, interrupt] of Object.entries(ways)) {
+    const start = player(await settled(page));
+    check(start, 'the character is gone before the charge');
+    const at = { ...(await centreOf(page, 'Jump Button')), id: 21 };
+    await fingerEvent(page, 'touchstart', [at], [at]);
+    await page.waitForTimeout(350);
+    await interrupt(at);
+    check(!(await rises(page, start.y, 1500)), `the character jumped after a ${name} during the charge`);
+    const d = await dump(page);
+    check(d.frame > 0 && player(d), `the run did not go on after a ${name}`);
+    // The next touch charges and jumps as usual.
+    await hold(page, cdp, 'Jump Button', 250);
+    check(await rises(page, start.y, 1500), `no jump from the first touch after a ${name}`);
+    await standAgain(page);
+  }
+  await context.close();
+});
+
+test('the game\'s debug lines reach the console only when the address asks for them', async () => {
+  for (const asked of [false, true]) {
+    const { context, page } = await phonePage();
+    const consoleLines = [];
+    const plainLines = [];  // console.log: where debug lines go (problems are warnings)
+    page.on('console', (m) => { consoleLines.push(m.text()); if (m.type() === 'log') plainLines.push(m.text()); });
+    await openGame(page, server.url + (asked ? '?log' : ''));
+    const d = await waitFor(page, 'the main menu with some log', (x) => x.scene === 'MainMenu' && x.frame > 5 && x.allLog.length > 0);
+    const debugLines = d.allLog.filter((l) => l.length > 0);
+    const missing = debugLines.filter((l) => !consoleLines.includes(l));
+    const shown = debugLines.filter((l) => plainLines.includes(l));
+    if (asked) check(missing.length === 0, `with ?log, missing from the console: ${JSON.stringify(missing)}`);
+    else check(shown.length === 0, `without ?log the console shows ${JSON.stringify(shown)}`);
+    await context.close();
+  }
+});

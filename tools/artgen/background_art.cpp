@@ -148,7 +148,8 @@ void StarryNight(Painter& p) {
 }
 
 void Underwater(Painter& p) {
-  Sky(p, {{0, Hex(0x4FD6E8)}, {0.45f, Hex(0x1F8FC9)}, {1, Hex(0x143F8F)}});
+  // Light water where the platforms are, so their dark outlines hold; the deep blue only low.
+  Sky(p, {{0, Hex(0x5FDDEE)}, {0.55f, Hex(0x3AA6DA)}, {1, Hex(0x1A4F9A)}});
   for (float x : {40.0f, 150.0f, 250.0f}) {
     p.Fill(Shape::Polygon({{x, -10}, {x + 46, -10}, {x + 120, 460}, {x + 60, 460}}), Pal().white, 0.08f);
   }

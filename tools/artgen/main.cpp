@@ -17,6 +17,7 @@
 #include "background_art.h"
 #include "icon_art.h"
 #include "ui_art.h"
+#include "feel_art.h"
 #include "sound_effects.h"
 #include "music_track.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   artgen::BackgroundArt::WriteAll(out);
   artgen::IconArt::WriteAll(out);
   artgen::UiArt::WriteAll(out, lettering);
+  artgen::FeelArt::WriteAll(out);
   artgen::SoundEffects::WriteAll(out);
   artgen::MusicTrack::WriteAll(out);
 

@@ -1,5 +1,8 @@
 #include "music_track.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -41,8 +44,9 @@ const char* kMelody[MusicTrack::kBars] = {
 float Hz(const char* name) { return Synth::Midi(Synth::NoteNumber(name)); }
 float Hz(const std::string& name) { return Hz(name.c_str()); }
 
-void Melody(Synth::Buffer& b) {
+void Melody(Synth::Buffer& b, int pass) {
   for (int bar = 0; bar < MusicTrack::kBars; ++bar) {
+    const float passStart = pass * MusicTrack::kBars * kBar;
     std::istringstream in(kMelody[bar]);
     std::string slot;
     std::vector<std::string> slots;
@@ -52,11 +56,12 @@ void Melody(Synth::Buffer& b) {
       size_t len = 1;
       while (i + len < slots.size() && slots[i + len] == "-") ++len;
       Note n;
-      n.start = bar * kBar + i * kEighth;
+      n.start = passStart + bar * kBar + i * kEighth;
       n.held = len * kEighth * 0.85f;
       n.freq = Hz(slots[i]);
-      n.wave = Wave::kPulse25;
-      n.volume = 0.16f;
+      // The second time round the lead turns softer and rounder.
+      n.wave = pass == 0 ? Wave::kPulse25 : Wave::kTriangle;
+      n.volume = pass == 0 ? 0.16f : 0.22f;
       n.env = {0.006f, 0.12f, 0.55f, 0.07f};
       n.vibrato = len > 1 ? 0.18f : 0;
       n.lowpass = 3800;
@@ -77,15 +82,16 @@ void Melody(Synth::Buffer& b) {
   }
 }
 
-void Bass(Synth::Buffer& b) {
+void Bass(Synth::Buffer& b, int pass) {
   for (int bar = 0; bar < MusicTrack::kBars; ++bar) {
+    const float passStart = pass * MusicTrack::kBars * kBar;
     float root = Hz(kChords[bar].root);
     // Bouncing root / octave on eighths.
     const float pattern[8] = {1, 0, 2, 0, 1, 0, 2, 1};
     for (int i = 0; i < 8; ++i) {
       if (pattern[i] == 0) continue;
       Note n;
-      n.start = bar * kBar + i * kEighth;
+      n.start = passStart + bar * kBar + i * kEighth;
       n.held = kEighth * 0.7f;
       n.freq = root * pattern[i];
       n.wave = Wave::kTriangle;
@@ -101,13 +107,14 @@ void Bass(Synth::Buffer& b) {
   }
 }
 
-void Chords(Synth::Buffer& b) {
+void Chords(Synth::Buffer& b, int pass) {
   for (int bar = 0; bar < MusicTrack::kBars; ++bar) {
+    const float passStart = pass * MusicTrack::kBars * kBar;
     // Off-beat stabs give the bounce; a quiet pad holds the harmony together.
     for (int beat = 0; beat < 4; ++beat) {
       for (const char* c : kChords[bar].notes) {
         Note n;
-        n.start = bar * kBar + beat * kBeat + kEighth;
+        n.start = passStart + bar * kBar + beat * kBeat + kEighth;
         n.held = kEighth * 0.5f;
         n.freq = Hz(c);
         n.wave = Wave::kSaw;
@@ -119,7 +126,7 @@ void Chords(Synth::Buffer& b) {
     }
     for (const char* c : kChords[bar].notes) {
       Note pad;
-      pad.start = bar * kBar;
+      pad.start = passStart + bar * kBar;
       pad.held = kBar * 0.95f;
       pad.freq = Hz(c) * 0.5f;
       pad.wave = Wave::kSine;
@@ -130,9 +137,10 @@ void Chords(Synth::Buffer& b) {
   }
 }
 
-void Drums(Synth::Buffer& b) {
+void Drums(Synth::Buffer& b, int pass) {
   for (int bar = 0; bar < MusicTrack::kBars; ++bar) {
-    float t0 = bar * kBar;
+    const float passStart = pass * MusicTrack::kBars * kBar;
+    float t0 = passStart + bar * kBar;
     for (int beat = 0; beat < 4; ++beat) {
       float t = t0 + beat * kBeat;
       if (beat == 0 || beat == 2 || (beat == 3 && bar % 4 == 3)) {
@@ -186,11 +194,31 @@ void Drums(Synth::Buffer& b) {
 
 std::vector<float> MusicTrack::Render() {
   Synth::Buffer b(kRate, Seconds(), true);
-  Chords(b);
-  Bass(b);
-  Melody(b);
-  Drums(b);
-  return b.Finish(0.82f);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    Chords(b, pass);
+    Bass(b, pass);
+    Melody(b, pass);
+    Drums(b, pass);
+  }
+  std::vector<float> out = b.Finish(0.82f);
+  // The buffer wraps, so any rotation of it loops as cleanly. Start the file where the 50 ms
+  // either side of the loop point are about as loud, so the jump back does not show.
+  const size_t window = kRate / 20, n = out.size();
+  size_t best = 0;
+  float bestGap = 1e9f;
+  for (size_t at = 0; at < static_cast<size_t>(kRate * kBar); at += kRate / 200) {
+    std::vector<float> before(out.begin() + static_cast<std::ptrdiff_t>((at + n - window) % n), out.end());
+    if (before.size() > window) before.resize(window);
+    if (before.size() < window) before.insert(before.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(window - before.size()));
+    const float gap = std::fabs(Synth::RmsDb(before) - Synth::RmsDb(out, at, window));
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = at;
+    }
+  }
+  std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(best), out.end());
+  Synth::Level(out, kLevelDb);
+  return out;
 }
 
 void MusicTrack::WriteAll(AssetWriter& out) { out.Sound("music", Render(), kRate); }

@@ -10,12 +10,14 @@ namespace artgen {
 
 class MusicTrack {
  public:
-  static constexpr int kRate = 11025;  // keeps 30 seconds of 16-bit mono near 660 KB
+  static constexpr int kRate = 22050;
+  static constexpr int kPasses = 2;  // the sixteen bars twice, the second time varied: 60 s
   static constexpr float kTempo = 128;
   static constexpr int kBars = 16;
   static void WriteAll(AssetWriter& out);
   static std::vector<float> Render();
-  static float Seconds() { return kBars * 4 * 60.0f / kTempo; }
+  static float Seconds() { return kPasses * kBars * 4 * 60.0f / kTempo; }
+  static constexpr float kLevelDb = -29.5f;  // RMS: about half as loud as the effects around it
 };
 
 }  // namespace artgen

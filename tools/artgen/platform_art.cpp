@@ -85,7 +85,7 @@ void Stone(Painter& p) {
 void Ice(Painter& p) {
   const ArtStyle& st = Style();
   Material m = st.Mat(Pal().ice);
-  m.line = MixColor(Pal().skyDeep, Pal().ink, 0.5f);
+  m.line = MixColor(Pal().skyDeep, Pal().ink, 0.8f);
   Shape slab = Slab(14, 46);
   Shape icicles = slab;
   for (float x = 26; x < 240; x += 30) {
@@ -170,7 +170,7 @@ void Cloud(Painter& p) {
   Material m = st.Mat(Pal().white);
   m.light = Pal().white;
   m.shade = Hex(0x9CC7EE);
-  m.line = Hex(0x6F93C9);
+  m.line = Hex(0x2A4176);  // dark enough to hold the white shape on a pale sky
   Shape c = CloudShape(32);
   st.Sticker(p, c, m);
   p.Fill(c.Minus(c.Moved({0, -6})), Hex(0xBFDDF7), 0.9f);

@@ -145,11 +145,18 @@ std::vector<float> Hurry() {
 }
 
 std::vector<float> Impact() {
-  Synth::Buffer b(SoundEffects::kRate, 0.6f);
+  // A body hit: a deep thud with a punch of low noise, then the crash and a falling zap.
+  Synth::Buffer b(SoundEffects::kRate, 0.75f);
   Note boom = Tone(0, 0.15f, 120, Wave::kSine, 0.9f, {0.002f, 0.35f, 0, 0.15f});
   boom.freqEnd = 35;
   b.Add(boom);
-  Note crash = Tone(0, 0.05f, 1, Wave::kNoise, 0.5f, {0.001f, 0.3f, 0, 0.2f});
+  Note thud = Tone(0, 0.08f, 75, Wave::kTriangle, 0.8f, {0.001f, 0.25f, 0, 0.12f});
+  thud.freqEnd = 40;
+  b.Add(thud);
+  Note punch = Tone(0, 0.04f, 1, Wave::kNoise, 0.6f, {0.001f, 0.08f, 0, 0.05f});
+  punch.lowpass = 700;
+  b.Add(punch);
+  Note crash = Tone(0.01f, 0.05f, 1, Wave::kNoise, 0.45f, {0.001f, 0.3f, 0, 0.2f});
   crash.lowpass = 3000;
   b.Add(crash);
   Note zap = Tone(0, 0.2f, Hz("E5"), Wave::kSaw, 0.2f, {0.002f, 0.2f, 0, 0.1f});
@@ -157,6 +164,21 @@ std::vector<float> Impact() {
   zap.lowpass = 2500;
   b.Add(zap);
   return b.Finish(0.85f);
+}
+
+std::vector<float> Charge() {
+  // A tone that rises for the one second a full charge takes, then hovers at the top.
+  Synth::Buffer b(SoundEffects::kRate, 1.4f);
+  Note rise = Tone(0, 1.0f, Hz("C4"), Wave::kTriangle, 0.4f, {0.03f, 0.2f, 0.9f, 0.3f});
+  rise.freqEnd = Hz("C6");
+  rise.vibrato = 0.15f;
+  b.Add(rise);
+  Note shine = rise;
+  shine.wave = Wave::kPulse25;
+  shine.volume = 0.08f;
+  shine.lowpass = 3000;
+  b.Add(shine);
+  return b.Finish(0.7f);
 }
 
 std::vector<float> Reward() {
@@ -186,12 +208,25 @@ std::vector<float> SoundEffects::Make(const std::string& name) {
   if (name == "fanfare") return Fanfare();
   if (name == "hurry") return Hurry();
   if (name == "impact") return Impact();
+  if (name == "charge") return Charge();
   return Reward();
 }
 
+// The mix, in one place: RMS levels in dBFS, the most frequent sounds the quietest and the
+// rare celebrations the loudest. The music sits well under all of them (music_track.cpp).
+const std::vector<std::pair<std::string, float>>& SoundEffects::Mix() {
+  static const std::vector<std::pair<std::string, float>> kMix = {
+      {"charge", -27}, {"jump", -26},     {"land", -25},   {"button", -24}, {"coin", -19.5}, {"hurry", -18.5},
+      {"buy", -17.5},  {"reward", -17},   {"impact", -16.5}, {"cheer", -15}, {"fanfare", -15},
+  };
+  return kMix;
+}
+
 void SoundEffects::WriteAll(AssetWriter& out) {
-  for (const char* name : {"jump", "coin", "land", "buy", "button", "cheer", "fanfare", "hurry", "impact", "reward"}) {
-    out.Sound(name, Make(name), kRate);
+  for (const auto& [name, level] : Mix()) {
+    std::vector<float> samples = Make(name);
+    Synth::Level(samples, level);
+    out.Sound(name, samples, kRate);
   }
 }
 

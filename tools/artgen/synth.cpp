@@ -1,6 +1,7 @@
 #include "synth.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <cmath>
 
@@ -122,6 +123,21 @@ std::vector<float> Synth::Buffer::Finish(float peak) const {
   float k = peak / loudest;
   for (float& s : out) s *= k;
   return out;
+}
+
+float Synth::RmsDb(const std::vector<float>& samples, size_t from, size_t count) {
+  const size_t end = std::min(samples.size(), count == SIZE_MAX ? samples.size() : from + count);
+  double sum = 0;
+  for (size_t i = from; i < end; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  const double n = end > from ? static_cast<double>(end - from) : 1.0;
+  return static_cast<float>(10 * std::log10(std::max(sum / n, 1e-12)));
+}
+
+void Synth::Level(std::vector<float>& samples, float rmsDb, float peakCap) {
+  float loudest = 1e-6f;
+  for (float s : samples) loudest = std::max(loudest, std::fabs(s));
+  const float gain = std::min(std::pow(10.0f, (rmsDb - RmsDb(samples)) / 20), peakCap / loudest);
+  for (float& s : samples) s *= gain;
 }
 
 float Synth::Midi(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }

@@ -3,6 +3,7 @@
 // which makes a loop seamless: a tail that runs past the end sounds again at the start).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -48,6 +49,11 @@ class Synth {
     bool wrap_;
     std::vector<float> samples_;
   };
+
+  // Scales a finished sound to an RMS level in dBFS, never letting a peak pass `peakCap`
+  // (a sound too peaky for its level stays as loud as its peak allows).
+  static void Level(std::vector<float>& samples, float rmsDb, float peakCap = 0.98f);
+  static float RmsDb(const std::vector<float>& samples, size_t from = 0, size_t count = SIZE_MAX);
 
   static float Midi(int note);  // frequency of a MIDI note number
   static int NoteNumber(const char* name);  // "C5", "F#4", "Bb3" → MIDI number, -1 if unreadable

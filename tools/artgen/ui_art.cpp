@@ -155,9 +155,8 @@ Canvas UiArt::LevelCell(int state) {
     for (int k = 0; k < 3; ++k) {
       V2 sc{62.0f + k * 28, k == 1 ? 128.0f : 134.0f};
       Shape s = Shape::Star(sc, 5, k == 1 ? 15.0f : 12.0f, k == 1 ? 6.5f : 5.2f, 0).Grown(1);
-      Material gold = st.Mat(Pal().gold);
-      gold.shade = Pal().goldDeep;
-      st.Sticker(p, s, gold, 0.6f);
+      // Empty sockets: the stars a level has earned are laid over them by the map.
+      p.Fill(s, m.line, 0.35f);
     }
   }
   return c;
@@ -212,29 +211,39 @@ Canvas UiArt::Chest(bool open) {
   return c;
 }
 
-Canvas UiArt::Face(bool happy) {
+Canvas UiArt::Face() {
   const ArtStyle& st = Style();
   Canvas c(128, 128);
   Painter p(c);
-  Material m = st.Mat(happy ? Pal().sun : Hex(0x8FB8E8));
+  Material m = st.Mat(Pal().sun);
   st.Sticker(p, Shape::Circle({64, 64}, 54), m);
-  if (happy) {
+  {
     st.HappyEye(p, {44, 54}, 12);
     st.HappyEye(p, {84, 54}, 12);
     st.OpenMouth(p, {64, 78}, 40, 22);
     st.Cheek(p, {30, 76}, 9);
     st.Cheek(p, {98, 76}, 9);
-  } else {
-    st.Eye(p, {46, 56}, 11, {0, 0.5f});
-    st.Eye(p, {82, 56}, 11, {0, 0.5f});
-    p.Fill(Shape::Capsule({32, 38}, {52, 33}, 2.6f), Pal().ink);
-    p.Fill(Shape::Capsule({76, 33}, {96, 38}, 2.6f), Pal().ink);
-    p.Fill(Shape::Polyline(QuadCurve({46, 94}, {64, 80}, {82, 94}, 14), 3), Pal().ink);
-    // A single tear.
-    Shape tear = Shape::Circle({92, 80}, 6).SmoothUnion(Shape::Polygon({{88, 78}, {96, 78}, {92, 66}}), 2);
-    p.Fill(tear.Grown(2), MixColor(Pal().skyDeep, Pal().ink, 0.5f));
-    p.Fill(tear, Hex(0xBFEFFF));
   }
+  return c;
+}
+
+// Not earned yet: a quiet grey medal with a keyhole, no feelings attached.
+Canvas UiArt::LockedBadge() {
+  const ArtStyle& st = Style();
+  Canvas c(128, 128);
+  Painter p(c);
+  st.Sticker(p, Shape::Circle({64, 64}, 54), st.Mat(Hex(0xB4BCCF)));
+  p.Fill(Shape::Circle({64, 64}, 38), Hex(0x9AA3BD), 0.6f);
+  Shape keyhole = Shape::Circle({64, 56}, 11).SmoothUnion(Shape::Polygon({{57, 60}, {71, 60}, {68, 86}, {60, 86}}), 2);
+  p.Fill(keyhole, Hex(0x6C7591));
+  return c;
+}
+
+Canvas UiArt::ListRow() {
+  const ArtStyle& st = Style();
+  Canvas c(624, 96);
+  Painter p(c);
+  st.Sticker(p, Shape::RoundRect({4, 4}, {620, 90}, 26), st.Mat(Hex(0xFFF9EC)));
   return c;
 }
 
@@ -290,8 +299,9 @@ void UiArt::WriteAll(AssetWriter& out, const FontOutlines& lettering) {
   for (int s = 0; s < 4; ++s) out.Picture("ui", cells[s], LevelCell(s));
   out.Picture("ui", "chest_closed", Chest(false));
   out.Picture("ui", "chest_open", Chest(true));
-  out.Picture("ui", "face_happy", Face(true));
-  out.Picture("ui", "face_sad", Face(false));
+  out.Picture("ui", "face_happy", Face());
+  out.Picture("ui", "badge_locked", LockedBadge());
+  out.Picture("ui", "list_row", ListRow());
   out.Picture("ui", "logo", Logo(lettering));
 }
 

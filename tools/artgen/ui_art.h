@@ -20,7 +20,9 @@ class UiArt {
   static Canvas SliderKnob();
   static Canvas LevelCell(int state);  // 0 locked, 1 unlocked, 2 ready, 3 bought
   static Canvas Chest(bool open);
-  static Canvas Face(bool happy);
+  static Canvas Face();         // an achievement earned
+  static Canvas LockedBadge();  // one not earned yet
+  static Canvas ListRow();
   static Canvas Logo(const FontOutlines& lettering);
 };
 

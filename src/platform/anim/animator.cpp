@@ -120,7 +120,6 @@ bool Animator::Bounds(WorldRect& out) {
   return any;
 }
 
-bool Animator::HasState(std::string_view state) { return Ready() && ctl_->FindState(state) >= 0; }
 
 void Animator::Play(std::string_view state) {
   if (restSlot_ >= 0) system_->Wake(*this, true);

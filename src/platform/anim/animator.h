@@ -43,7 +43,6 @@ class Animator : public Component {
   const std::string& currentState() const;
   // Seconds since the current state began (within the loop, for a looping state).
   double stateTime() const;
-  bool HasState(std::string_view state);
   // Resting while hidden (see AnimationSystem).
   bool resting() const { return restSlot_ >= 0; }
 

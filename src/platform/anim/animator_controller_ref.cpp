@@ -5,11 +5,11 @@
 
 namespace sky {
 
-void FieldCodec<AnimatorControllerRef>::Validate(const json& j, ValidateContext& ctx) {
+void FieldCodec<AnimatorControllerRef>::Validate(const nlohmann::json& j, ValidateContext& ctx) {
   if (j.is_null()) return;
   if (!j.is_string()) return ctx.Fail("expected the name of an animation controller, or null");
   const std::string name = j.get<std::string>();
-  const json* doc = ctx.content().FindDocument("animations", name);
+  const nlohmann::json* doc = ctx.content().FindDocument("animations", name);
   if (!doc) return ctx.Fail("unknown animation controller '" + name + "'");
   std::vector<std::string> problems;
   AnimatorController::Parse(*doc, &ctx.content(), problems);

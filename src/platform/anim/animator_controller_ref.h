@@ -18,11 +18,11 @@ struct AnimatorControllerRef {
 template <>
 struct FieldCodec<AnimatorControllerRef> {
   static constexpr const char* kKind = "animation";
-  static void Validate(const json& j, ValidateContext& ctx);
-  static void Read(const json& j, AnimatorControllerRef& v, const ResolveContext&) {
+  static void Validate(const nlohmann::json& j, ValidateContext& ctx);
+  static void Read(const nlohmann::json& j, AnimatorControllerRef& v, const ResolveContext&) {
     v.name = j.is_string() ? j.get<std::string>() : std::string();
   }
-  static json Write(const AnimatorControllerRef& v) { return v ? json(v.name) : json(nullptr); }
+  static nlohmann::json Write(const AnimatorControllerRef& v) { return v ? nlohmann::json(v.name) : nlohmann::json(nullptr); }
 };
 
 }  // namespace sky

@@ -4,7 +4,7 @@
 
 namespace sky {
 
-void FieldCodec<AudioClipRef>::Validate(const json& j, ValidateContext& ctx) {
+void FieldCodec<AudioClipRef>::Validate(const nlohmann::json& j, ValidateContext& ctx) {
   if (j.is_null()) return;
   if (!j.is_string()) return ctx.Fail("expected the name of a sound, or null");
   if (!ctx.content().HasAsset("wav", j.get<std::string>()))

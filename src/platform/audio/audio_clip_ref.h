@@ -17,11 +17,11 @@ struct AudioClipRef {
 template <>
 struct FieldCodec<AudioClipRef> {
   static constexpr const char* kKind = "clip";
-  static void Validate(const json& j, ValidateContext& ctx);
-  static void Read(const json& j, AudioClipRef& v, const ResolveContext&) {
+  static void Validate(const nlohmann::json& j, ValidateContext& ctx);
+  static void Read(const nlohmann::json& j, AudioClipRef& v, const ResolveContext&) {
     v.name = j.is_string() ? j.get<std::string>() : std::string();
   }
-  static json Write(const AudioClipRef& v) { return v ? json(v.name) : json(nullptr); }
+  static nlohmann::json Write(const AudioClipRef& v) { return v ? nlohmann::json(v.name) : nlohmann::json(nullptr); }
 };
 
 }  // namespace sky

@@ -28,11 +28,11 @@ class Binder {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = Codec::kKind;
-    f.set = [member](Component& c, const json& j, const ResolveContext& ctx) {
+    f.set = [member](Component& c, const nlohmann::json& j, const ResolveContext& ctx) {
       Codec::Read(j, static_cast<T&>(c).*member, ctx);
     };
     f.get = [member](const Component& c) { return Codec::Write(static_cast<const T&>(c).*member); };
-    f.validate = [](const json& j, ValidateContext& ctx) { Codec::Validate(j, ctx); };
+    f.validate = [](const nlohmann::json& j, ValidateContext& ctx) { Codec::Validate(j, ctx); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -44,9 +44,9 @@ class Binder {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = Codec::kKind;
-    f.set = [value](Component&, const json& j, const ResolveContext& ctx) { Codec::Read(j, value->get(), ctx); };
+    f.set = [value](Component&, const nlohmann::json& j, const ResolveContext& ctx) { Codec::Read(j, value->get(), ctx); };
     f.get = [value](const Component&) { return Codec::Write(value->get()); };
-    f.validate = [](const json& j, ValidateContext& ctx) { Codec::Validate(j, ctx); };
+    f.validate = [](const nlohmann::json& j, ValidateContext& ctx) { Codec::Validate(j, ctx); };
     info_.fields.push_back(std::move(f));
     return *this;
   }

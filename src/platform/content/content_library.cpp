@@ -1,11 +1,15 @@
 #include "platform/content/content_library.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include "platform/content/instantiation.h"
 #include "platform/content/type_registry.h"
@@ -19,6 +23,10 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int kMaxNesting = 16;
+// Deeper values are refused before anything copies them: copying and checking recurse.
+constexpr int kMaxValueDepth = 64;
+// Objects one instantiation (a scene, a template, a resource) may create, templates included.
+constexpr size_t kMaxObjects = 50'000;
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string out;
@@ -26,13 +34,51 @@ std::string Join(const std::vector<std::string>& lines) {
   return out;
 }
 
-bool ReadFile(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+// Reads a regular file whole. Anything else (a FIFO, a device, a folder) is refused without
+// waiting on it: the open does not block, and the type is checked on what was opened.
+bool ReadFile(const fs::path& path, std::string& out, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!ok) why = "is not a regular file";
+  out.clear();
+  char buffer[65536];
+  while (ok) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      why = "cannot be read (" + std::string(std::strerror(errno)) + ")";
+      ok = false;
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+// Whether `j` nests arrays and objects more than `limit` levels deep (without recursing).
+bool DeeperThan(const json& j, int limit) {
+  std::vector<std::pair<const json*, int>> stack{{&j, 0}};
+  while (!stack.empty()) {
+    auto [v, depth] = stack.back();
+    stack.pop_back();
+    if (!v->is_structured()) continue;
+    if (depth >= limit) return true;
+    for (auto& child : *v) stack.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
+size_t CountObjects(const ObjectProto& p) {
+  size_t n = 1;
+  for (auto& c : p.children) n += CountObjects(c);
+  return n;
 }
 
 // Scope-aware checks for one file's tree of prototypes.
@@ -103,7 +149,8 @@ class ContentLibrary::Loader {
     ReadObjectFiles(root / "resources", rawResources_);
     for (auto& [name, raw] : rawTemplates_) BuildTemplate(name);
     for (auto& [name, raw] : rawResources_) {
-      auto proto = std::make_unique<ObjectProto>(ParseObject(raw.second, raw.first, 0));
+      size_t made = 0;
+      auto proto = std::make_unique<ObjectProto>(ParseObject(raw.second, raw.first, 0, made));
       lib_.resources_[name] = std::move(proto);
     }
     LoadScenes(root / "scenes");
@@ -121,9 +168,9 @@ class ContentLibrary::Loader {
   using Raw = std::pair<std::string, json>;  // file, document
 
   bool ParseFile(const fs::path& path, json& out) {
-    std::string text;
-    if (!ReadFile(path, text)) {
-      problems_.push_back(path.string() + ": cannot be read");
+    std::string text, why;
+    if (!ReadFile(path, text, why)) {
+      problems_.push_back(path.string() + ": " + why);
       return false;
     }
     out = json::parse(text, nullptr, false);
@@ -134,44 +181,65 @@ class ContentLibrary::Loader {
     return true;
   }
 
+  // A folder's entries (and its subfolders' when `recursive`). One that cannot be listed, wholly
+  // or in part, is a problem: its files would otherwise go missing without a word.
+  std::vector<fs::directory_entry> List(const fs::path& dir, bool recursive) {
+    std::vector<fs::directory_entry> out;
+    std::error_code ec;
+    if (recursive) {
+      for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
+    } else {
+      for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
+    }
+    if (ec) problems_.push_back(dir.string() + ": cannot be listed (" + ec.message() + ")");
+    return out;
+  }
+
+  // Keys of a scene or a base document outside `known` are mistakes (a misspelt "objects" would
+  // otherwise load an empty scene).
+  void CheckKeys(const json& doc, const std::string& file, const std::set<std::string>& known) {
+    for (auto& [key, value] : doc.items())
+      if (!known.count(key)) problems_.push_back(file + ": unknown key '" + key + "'");
+  }
+
   void LoadSettings(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return;
     json doc;
     if (!ParseFile(path, doc)) return;
     if (!doc.is_object()) return problems_.push_back(path.string() + ": settings must be an object");
+    if (!ShallowMembers(doc, path.string())) return;
     lib_.settings_ = std::move(doc);
   }
 
   void IndexAssets(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-      if (ec) break;
-      if (!it->is_regular_file()) continue;
-      std::string ext = it->path().extension().string();
+    for (const fs::directory_entry& entry : List(dir, true)) {
+      if (!entry.is_regular_file(ec)) continue;
+      std::string ext = entry.path().extension().string();
       if (ext.size() < 2) continue;
-      std::string key = ext.substr(1) + "/" + it->path().stem().string();
-      if (!lib_.assets_.emplace(key, it->path().string()).second)
-        problems_.push_back(it->path().string() + ": a second asset named '" + key + "'");
+      std::string key = ext.substr(1) + "/" + entry.path().stem().string();
+      if (!lib_.assets_.emplace(key, entry.path().string()).second)
+        problems_.push_back(entry.path().string() + ": a second asset named '" + key + "'");
     }
   }
 
   void LoadDocuments(const fs::path& dir, const std::string& folder) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
-    for (auto& entry : fs::directory_iterator(dir, ec)) {
+    for (const fs::directory_entry& entry : List(dir, false)) {
       if (entry.path().extension() != ".json") continue;
       json doc;
-      if (ParseFile(entry.path(), doc)) lib_.documents_[folder + "/" + entry.path().stem().string()] = std::move(doc);
+      if (ParseFile(entry.path(), doc) && ShallowMembers(doc, entry.path().string()))
+        lib_.documents_[folder + "/" + entry.path().stem().string()] = std::move(doc);
     }
   }
 
   void ReadObjectFiles(const fs::path& dir, std::map<std::string, Raw, std::less<>>& out) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
-    for (auto& entry : fs::directory_iterator(dir, ec)) {
+    for (const fs::directory_entry& entry : List(dir, false)) {
       if (entry.path().extension() != ".json") continue;
       json doc;
       if (ParseFile(entry.path(), doc)) out[entry.path().stem().string()] = {entry.path().string(), std::move(doc)};
@@ -186,11 +254,29 @@ class ContentLibrary::Loader {
       problems_.push_back(raw->second.first + ": template '" + name + "' contains itself");
       return nullptr;
     }
-    auto proto = std::make_unique<ObjectProto>(ParseObject(raw->second.second, raw->second.first, 0));
+    size_t made = 0;
+    auto proto = std::make_unique<ObjectProto>(ParseObject(raw->second.second, raw->second.first, 0, made));
     building_.erase(name);
     const ObjectProto* result = proto.get();
     lib_.templates_[name] = std::move(proto);
     return result;
+  }
+
+  size_t TemplateSize(const std::string& name, const ObjectProto& t) {
+    auto [it, added] = templateSizes_.emplace(name, 0);
+    if (added) it->second = CountObjects(t);
+    return it->second;
+  }
+
+  // Each member of a document (settings, animations) nests within the value depth limit.
+  bool ShallowMembers(const json& doc, const std::string& file) {
+    for (auto& [key, value] : doc.items()) {
+      if (!DeeperThan(value, kMaxValueDepth)) continue;
+      problems_.push_back(file + ": '" + key + "': value nested deeper than " + std::to_string(kMaxValueDepth) +
+                          " levels");
+      return false;
+    }
+    return true;
   }
 
   static bool ReadVec3(const json& j, Vec3& out) {
@@ -235,14 +321,22 @@ class ContentLibrary::Loader {
         Problem(file, p.name, comp.type->name + ": unknown field '" + key + "'");
         continue;
       }
+      if (DeeperThan(value, kMaxValueDepth)) {
+        Problem(file, p.name, comp.type->name + "." + key + ": value nested deeper than " +
+                                  std::to_string(kMaxValueDepth) + " levels");
+        continue;
+      }
       comp.fields.push_back({field, value, scopeOut});
     }
   }
 
-  ObjectProto ParseObject(const json& j, const std::string& file, int depth) {
+  // `made` counts the objects of the instantiation being parsed; a template instance that would
+  // take it past kMaxObjects is refused before it is copied, and the rest of the tree with it.
+  ObjectProto ParseObject(const json& j, const std::string& file, int depth, size_t& made) {
     ObjectProto p;
     p.file = file;
     p.name = "Object";
+    if (made > kMaxObjects) return p;
     if (!j.is_object()) {
       Problem(file, p.name, "an object must be a JSON object");
       return p;
@@ -263,6 +357,14 @@ class ContentLibrary::Loader {
         Problem(file, j.value("name", name), "unknown template '" + name + "'");
         return p;
       }
+      const size_t size = TemplateSize(name, *t);
+      if (made + size > kMaxObjects) {
+        Problem(file, j.value("name", name), "instances of template '" + name + "' would make more than " +
+                                                 std::to_string(kMaxObjects) + " objects");
+        made = kMaxObjects + 1;
+        return p;
+      }
+      made += size;
       p = *t;
       p.scopeRoot = true;
       ParseHeader(j, file, p, true);
@@ -271,6 +373,7 @@ class ContentLibrary::Loader {
       if (j.contains("set")) ApplySet(j["set"], file, p, 1);
       return p;
     }
+    ++made;
     ParseHeader(j, file, p, false);
     if (j.contains("components")) {
       if (!j["components"].is_array()) Problem(file, p.name, "'components' must be a list");
@@ -294,7 +397,7 @@ class ContentLibrary::Loader {
     if (j.contains("children")) {
       if (!j["children"].is_array()) Problem(file, p.name, "'children' must be a list");
       else
-        for (auto& c : j["children"]) p.children.push_back(ParseObject(c, file, depth + 1));
+        for (auto& c : j["children"]) p.children.push_back(ParseObject(c, file, depth + 1, made));
     }
     return p;
   }
@@ -314,10 +417,8 @@ class ContentLibrary::Loader {
         Problem(file, p.name, type + ": fields must be an object");
         continue;
       }
-      json withType = fields;
-      withType.erase("type");
       ComponentProto extra{target->type, {}};
-      ParseFields(withType, file, p, extra, scopeOut);
+      ParseFields(fields, file, p, extra, scopeOut);  // passes over "type"
       for (auto& f : extra.fields) target->fields.push_back(std::move(f));
     }
   }
@@ -340,7 +441,11 @@ class ContentLibrary::Loader {
     if (index.contains("bases") && index["bases"].is_object())
       for (auto& [name, file] : index["bases"].items())
         if (file.is_string()) bases[name] = file.get<std::string>();
-    std::map<std::string, std::vector<ObjectProto>> baseObjects;  // by file
+    struct ParsedBase {
+      std::vector<ObjectProto> objects;
+      size_t made = 0;  // objects in all, instances' included
+    };
+    std::map<std::string, ParsedBase> baseObjects;  // by file
     std::set<std::string> names;
     int i = 0;
     for (auto& entry : index["scenes"]) {
@@ -365,6 +470,10 @@ class ContentLibrary::Loader {
         problems_.push_back(scene->file + ": a scene must be a JSON object");
         continue;
       }
+      CheckKeys(doc, scene->file, {"base", "objects", "overrides"});
+      if (doc.contains("objects") && !doc["objects"].is_array())
+        problems_.push_back(scene->file + ": 'objects' must be a list");
+      size_t made = 0;  // the scene's objects, its bases' included
       // "base": one name or a list; base objects come first, in the order the list gives.
       if (doc.contains("base")) {
         std::vector<json> baseNames;
@@ -382,21 +491,30 @@ class ContentLibrary::Loader {
           // Bases are shared by many scenes: each file is read and parsed once, then copied.
           auto parsed = baseObjects.find(b->second);
           if (parsed == baseObjects.end()) {
-            std::vector<ObjectProto> objects;
+            ParsedBase pb;
             json baseDoc;
+            const std::string baseFile = (dir / b->second).string();
             if (ParseFile(dir / b->second, baseDoc)) {
+              if (baseDoc.is_object()) CheckKeys(baseDoc, baseFile, {"objects"});
               if (!baseDoc.contains("objects") || !baseDoc["objects"].is_array())
-                problems_.push_back((dir / b->second).string() + ": a base needs an \"objects\" list");
+                problems_.push_back(baseFile + ": a base needs an \"objects\" list");
               else
-                for (auto& o : baseDoc["objects"]) objects.push_back(ParseObject(o, (dir / b->second).string(), 0));
+                for (auto& o : baseDoc["objects"]) pb.objects.push_back(ParseObject(o, baseFile, 0, pb.made));
             }
-            parsed = baseObjects.emplace(b->second, std::move(objects)).first;
+            parsed = baseObjects.emplace(b->second, std::move(pb)).first;
           }
-          scene->objects.insert(scene->objects.end(), parsed->second.begin(), parsed->second.end());
+          if (made + parsed->second.made > kMaxObjects) {
+            problems_.push_back(scene->file + ": base '" + base + "' would make more than " + std::to_string(kMaxObjects) +
+                                " objects");
+            made = kMaxObjects + 1;
+            continue;
+          }
+          made += parsed->second.made;
+          scene->objects.insert(scene->objects.end(), parsed->second.objects.begin(), parsed->second.objects.end());
         }
       }
       if (doc.contains("objects") && doc["objects"].is_array())
-        for (auto& o : doc["objects"]) scene->objects.push_back(ParseObject(o, scene->file, 0));
+        for (auto& o : doc["objects"]) scene->objects.push_back(ParseObject(o, scene->file, 0, made));
       if (doc.contains("overrides")) {
         auto& ov = doc["overrides"];
         if (!ov.is_object()) problems_.push_back(scene->file + ": 'overrides' must be an object");
@@ -425,6 +543,7 @@ class ContentLibrary::Loader {
   std::map<std::string, Raw, std::less<>> rawTemplates_;
   std::map<std::string, Raw, std::less<>> rawResources_;
   std::set<std::string> building_;
+  std::map<std::string, size_t> templateSizes_;
 };
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::string& root) {

@@ -7,6 +7,8 @@
 
 namespace sky {
 
+using json = nlohmann::json;
+
 namespace {
 
 bool ParseHex(const std::string& s, Color& out) {
@@ -45,9 +47,12 @@ bool ProtoHas(const ObjectProto& proto, bool (*test)(const Component&)) {
 
 void FieldCodec<int32_t>::Validate(const json& j, ValidateContext& ctx) {
   if (!j.is_number_integer()) return ctx.Fail("expected a whole number");
-  auto v = j.get<int64_t>();
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-    ctx.Fail("number out of range");
+  // Above the signed 64-bit range the value is kept unsigned; read as signed it would wrap.
+  bool inRange = j.is_number_unsigned()
+                     ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                     : j.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                           j.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+  if (!inRange) ctx.Fail("number out of range");
 }
 
 void FieldCodec<float>::Validate(const json& j, ValidateContext& ctx) {

@@ -55,8 +55,6 @@ struct TypeInfo {
   std::string name;
   std::type_index cppType = std::type_index(typeid(void));
   std::function<std::unique_ptr<Component>()> create;
-  // Whether a component of this type can be what `test` looks for (a dynamic_cast check).
-  std::function<bool(const Component&)> isSelf;
   bool wantsFrame = false;
   // Overrides OnPointerDown or OnPointerUp: its object takes pointer presses.
   bool wantsPointer = false;

@@ -8,6 +8,7 @@
 #include "platform/content/instantiation.h"
 #include "platform/content/type_registry.h"
 #include "platform/services/log.h"
+#include "platform/services/pref_store.h"
 
 namespace sky {
 
@@ -51,6 +52,7 @@ Engine::~Engine() {
 void Engine::Frame(double dt) {
   if (!std::isfinite(dt) || dt < 0) dt = 0;
   time_.Advance(dt);
+  dt = time_.deltaTime();  // 0 while paused
 
   // Index loops: a step may create the first component of a new system, which joins the list.
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->DeliverInput(*this);
@@ -122,11 +124,13 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::DoLoadScene(const SceneProto& scene) {
+  if (services_.prefs) services_.prefs->Drain();  // the new scene's components read what was saved
   for (auto& o : objects_)
     if (!o->transform_.parent() && !o->persistent_) MarkDestroyed(*o);
   FlushDestroyed();
   activeSceneName_ = scene.name;
   activeSceneIndex_ = scene.index;
+  time_.SetPaused(false);  // a pause belongs to the scene that asked for it
 
   Instantiation plan(scene.objects);
   std::vector<Object*> created = Build(plan, nullptr);

@@ -4,12 +4,9 @@
 // object name, and each live object's name, tag, active flag and world position.
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <string>
-#include <variant>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/services/pref_store.h"
 
 namespace sky {
 
@@ -17,7 +14,7 @@ class Engine;
 
 class EngineDump {
  public:
-  using StoredValues = std::map<std::string, std::variant<int32_t, std::string>>;
+  using StoredValues = PrefStore::Values;
 
   // {"frame", "time", "scene", "prefs": {key: int|text}, "labels": {object: text},
   //  "objects": [{"name", "tag", "active", "x", "y"}]}

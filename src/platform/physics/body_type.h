@@ -12,7 +12,7 @@
 
 namespace sky {
 
-enum class BodyType { Dynamic, Kinematic, Static };
+enum class BodyType { kDynamic, kKinematic, kStatic };
 
 const char* BodyTypeName(BodyType type);
 std::optional<BodyType> ParseBodyType(std::string_view text);
@@ -20,9 +20,9 @@ std::optional<BodyType> ParseBodyType(std::string_view text);
 template <>
 struct FieldCodec<BodyType> {
   static constexpr const char* kKind = "body type";
-  static void Validate(const json& j, ValidateContext& ctx);
-  static void Read(const json& j, BodyType& v, const ResolveContext&);
-  static json Write(const BodyType& v) { return BodyTypeName(v); }
+  static void Validate(const nlohmann::json& j, ValidateContext& ctx);
+  static void Read(const nlohmann::json& j, BodyType& v, const ResolveContext&);
+  static nlohmann::json Write(const BodyType& v) { return BodyTypeName(v); }
 };
 
 }  // namespace sky

@@ -40,7 +40,7 @@ bool FiniteNumber(const nlohmann::json& j) { return j.is_number() && std::isfini
 
 // One contact that began or ended during a step, kept until the step is over.
 struct PhysicsWorld::Pending {
-  enum class Kind : uint8_t { Overlap, ContactBegin, ContactEnd };
+  enum class Kind : uint8_t { kOverlap, kContactBegin, kContactEnd };
   Kind kind;
   Collider* a;
   Collider* b;
@@ -72,9 +72,9 @@ class PhysicsWorld::Listener : public b2ContactListener {
     b2WorldManifold m;
     m.normal.SetZero();
     if (contact->GetManifold()->pointCount > 0) contact->GetWorldManifold(&m);
-    Pending::Kind kind = overlap ? Pending::Kind::Overlap
-                         : begin ? Pending::Kind::ContactBegin
-                                 : Pending::Kind::ContactEnd;
+    Pending::Kind kind = overlap ? Pending::Kind::kOverlap
+                         : begin ? Pending::Kind::kContactBegin
+                                 : Pending::Kind::kContactEnd;
     world_.pending_.push_back({kind, a, b, a->life(), b->life(), {m.normal.x, m.normal.y}});
   }
 
@@ -189,7 +189,7 @@ void PhysicsWorld::SettleCarried() {
   for (const Touch& t : carried_) {
     // No begin came: the rebuilt shapes no longer touch. Overlaps end without an event.
     if (t.overlap || !t.lifeA->alive || !t.lifeB->alive || !t.a->fixture() || !t.b->fixture()) continue;
-    pending_.push_back({Pending::Kind::ContactEnd, t.a, t.b, t.lifeA, t.lifeB, {}});
+    pending_.push_back({Pending::Kind::kContactEnd, t.a, t.b, t.lifeA, t.lifeB, {}});
   }
   carried_.clear();
 }
@@ -304,8 +304,8 @@ void PhysicsWorld::Dispatch() {
   std::vector<Pending> batch;
   batch.swap(pending_);
   for (const Pending& e : batch) {
-    Hook hook = e.kind == Pending::Kind::Overlap        ? OverlapHook
-                : e.kind == Pending::Kind::ContactBegin ? ContactBeginHook
+    Hook hook = e.kind == Pending::Kind::kOverlap        ? OverlapHook
+                : e.kind == Pending::Kind::kContactBegin ? ContactBeginHook
                                                         : ContactEndHook;
     if (!e.lifeA->alive || !e.lifeB->alive) continue;
     DeliverSide(hook, *e.a, *e.b, e.normal, *e.lifeA, *e.lifeB);

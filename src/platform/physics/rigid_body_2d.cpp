@@ -20,9 +20,9 @@ namespace {
 
 b2BodyType ToBox2D(BodyType type) {
   switch (type) {
-    case BodyType::Dynamic: return b2_dynamicBody;
-    case BodyType::Kinematic: return b2_kinematicBody;
-    case BodyType::Static: return b2_staticBody;
+    case BodyType::kDynamic: return b2_dynamicBody;
+    case BodyType::kKinematic: return b2_kinematicBody;
+    case BodyType::kStatic: return b2_staticBody;
   }
   return b2_dynamicBody;
 }
@@ -32,7 +32,7 @@ bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
 Vec2 RigidBody2D::velocity() const {
-  if (!body_) return bodyType == BodyType::Static ? Vec2{} : pendingVelocity_;
+  if (!body_) return bodyType == BodyType::kStatic ? Vec2{} : pendingVelocity_;
   b2Vec2 v = body_->GetLinearVelocity();
   return {v.x, v.y};
 }
@@ -100,10 +100,10 @@ b2Body* RigidBody2D::EnsureBody() {
   def.gravityScale = gravityScale;
   def.linearDamping = linearDamping;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&object());
-  if (bodyType != BodyType::Static) def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
+  if (bodyType != BodyType::kStatic) def.linearVelocity.Set(pendingVelocity_.x, pendingVelocity_.y);
   body_ = world_->world().CreateBody(&def);
   pendingVelocity_ = {};
-  if (bodyType != BodyType::Static) In::AddMover(*world_, *this);
+  if (bodyType != BodyType::kStatic) In::AddMover(*world_, *this);
   UpdateMass();
   return body_;
 }
@@ -139,7 +139,7 @@ void RigidBody2D::PullToTransform() {
 }
 
 void RigidBody2D::UpdateMass() {
-  if (!body_ || bodyType != BodyType::Dynamic) return;
+  if (!body_ || bodyType != BodyType::kDynamic) return;
   body_->ResetMassData();
   if (mass > 0) {
     b2MassData data;

@@ -21,7 +21,7 @@ class Collider;
 
 class RigidBody2D : public Component {
  public:
-  BodyType bodyType = BodyType::Dynamic;
+  BodyType bodyType = BodyType::kDynamic;
   float gravityScale = 1;
   // Transforms carry no rotation, so bodies never turn; the field is accepted and ignored.
   bool fixedRotation = true;
@@ -33,7 +33,7 @@ class RigidBody2D : public Component {
   Vec2 velocity() const;
   // Replaces the current velocity (before the body exists it is kept for its first step).
   void SetVelocity(Vec2 velocity);
-  bool isDynamic() const { return bodyType == BodyType::Dynamic; }
+  bool isDynamic() const { return bodyType == BodyType::kDynamic; }
 
   // The Box2D body, once made (platform code, tests and benchmarks).
   b2Body* body() const { return body_; }

@@ -4,7 +4,7 @@
 
 namespace sky {
 
-void FieldCodec<SpriteRef>::Validate(const json& j, ValidateContext& ctx) {
+void FieldCodec<SpriteRef>::Validate(const nlohmann::json& j, ValidateContext& ctx) {
   if (j.is_null()) return;
   if (!j.is_string()) return ctx.Fail("expected the name of a picture, or null");
   if (!ctx.content().HasAsset("png", j.get<std::string>()))

@@ -16,11 +16,11 @@ struct SpriteRef {
 template <>
 struct FieldCodec<SpriteRef> {
   static constexpr const char* kKind = "picture";
-  static void Validate(const json& j, ValidateContext& ctx);
-  static void Read(const json& j, SpriteRef& v, const ResolveContext&) {
+  static void Validate(const nlohmann::json& j, ValidateContext& ctx);
+  static void Read(const nlohmann::json& j, SpriteRef& v, const ResolveContext&) {
     v.name = j.is_string() ? j.get<std::string>() : std::string();
   }
-  static json Write(const SpriteRef& v) { return v ? json(v.name) : json(nullptr); }
+  static nlohmann::json Write(const SpriteRef& v) { return v ? nlohmann::json(v.name) : nlohmann::json(nullptr); }
 };
 
 }  // namespace sky

@@ -14,6 +14,7 @@ class SpriteRenderer : public Component {
   SpriteRef sprite;
   Color color;
   Vec2 size{1, 1};  // world units, before the transform's scale
+  Vec2 offset{};    // drawn this far from the object's position (a squash that keeps the feet down)
   int order = 0;
   bool visible = true;
   // Repeats the picture sideways, every other copy mirrored, as far as the view reaches: a
@@ -24,6 +25,7 @@ class SpriteRenderer : public Component {
     b.Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size)
+        .Field("offset", &SpriteRenderer::offset)
         .Field("order", &SpriteRenderer::order)
         .Field("visible", &SpriteRenderer::visible)
         .Field("mirrorFill", &SpriteRenderer::mirrorFill);

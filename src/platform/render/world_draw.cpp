@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/fx/particle_emitter.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -32,7 +33,7 @@ void WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h, std:
     const float sx = r->size.x * scale.x, sy = r->size.y * scale.y;
     const float ww = std::fabs(sx), wh = std::fabs(sy);
     if (!(ww > 0) || !(wh > 0)) continue;
-    const Vec3 p = r->transform().position();
+    const Vec3 p = r->transform().position() + Vec3{r->offset.x, r->offset.y, 0};
     const WorldRect area{p.x - ww / 2, p.y - wh / 2, p.x + ww / 2, p.y + wh / 2};
     // Copies k to the side (0: the picture itself); a bounded count keeps a tiny picture in a
     // huge view from flooding the frame.
@@ -57,6 +58,23 @@ void WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h, std:
       item.flipX = (sx < 0) != (k % 2 != 0);
       item.flipY = sy < 0;
       item.order = r->order;
+    }
+  }
+  for (ParticleEmitter* e : engine.FindComponents<ParticleEmitter>()) {
+    for (const ParticleEmitter::Particle& q : e->particles()) {
+      const float size = e->SizeOf(q), opacity = e->OpacityOf(q);
+      if (!(size > 0) || !(opacity > 0)) continue;
+      const WorldRect area{q.position.x - size / 2, q.position.y - size / 2, q.position.x + size / 2, q.position.y + size / 2};
+      if (!view.Overlaps(area)) continue;
+      const Vec2 topLeft = camera.WorldToScreen({area.xMin, area.yMax, 0}, w, h);
+      SpriteDrawItem& item = out.emplace_back();
+      item.object = &e->object();
+      item.sprite = e->sprite.name;
+      item.rect = {topLeft.x, topLeft.y, size * ppu, size * ppu};
+      item.color = e->color;
+      item.color.a = opacity;
+      item.opacity = opacity;
+      item.order = e->order;
     }
   }
   std::stable_sort(out.begin(), out.end(),

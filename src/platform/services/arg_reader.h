@@ -2,11 +2,12 @@
 // so every program words its mistakes the same way ("--seed needs a whole number, not 'x'").
 #pragma once
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "platform/core/whole_number.h"
 
 namespace sky {
 
@@ -47,8 +48,7 @@ bool ArgReader::Number(T& out, T min, T max) {
   std::string text;
   if (!Text(text)) return false;
   T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < min || value > max) {
+  if (!ParseWhole(text, value) || value < min || value > max) {
     const bool any = min <= T{0} && max == std::numeric_limits<T>::max();
     const std::string range = any ? "a whole number" : "a number from " + std::to_string(min) + " to " + std::to_string(max);
     return Fail(option_ + " needs " + range + ", not '" + text + "'");

@@ -4,34 +4,12 @@
 
 namespace sky {
 
-bool MemoryPrefStore::Has(const std::string& key) const { return values_.count(key) != 0; }
-
-int32_t MemoryPrefStore::ReadInt(const std::string& key, int32_t fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const int32_t* v = std::get_if<int32_t>(&it->second);
-  return v ? *v : fallback;
+void MemoryPrefStore::Wrote(const std::string& key, const Value& value) {
+  std::visit([&](const auto& v) { Record({"write", key, v}); }, value);
 }
 
-void MemoryPrefStore::WriteInt(const std::string& key, int32_t value) {
-  values_[key] = value;
-  Record({"write", key, value});
-}
-
-std::string MemoryPrefStore::ReadText(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return {};
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : std::string{};
-}
-
-void MemoryPrefStore::WriteText(const std::string& key, const std::string& text) {
-  values_[key] = text;
-  Record({"write", key, text});
-}
-
-bool MemoryPrefStore::Flush() {
-  flushed_ = values_;
+bool MemoryPrefStore::Persist(const Values& values, bool) {
+  flushed_ = values;
   ++flushes_;
   Record({"flush"});
   return true;

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -19,8 +18,6 @@ namespace sky {
 
 class MemoryPrefStore : public PrefStore {
  public:
-  using Value = std::variant<int32_t, std::string>;
-
   // One journal entry: {"write", key, value} or {"flush"}.
   struct Event {
     using Payload = std::variant<std::monostate, int32_t, std::string>;
@@ -32,16 +29,10 @@ class MemoryPrefStore : public PrefStore {
     friend bool operator==(const Event&, const Event&) = default;
   };
 
-  bool Has(const std::string& key) const override;
-  int32_t ReadInt(const std::string& key, int32_t fallback = 0) const override;
-  void WriteInt(const std::string& key, int32_t value) override;
-  std::string ReadText(const std::string& key) const override;
-  void WriteText(const std::string& key, const std::string& text) override;
-  bool Flush() override;
+  // Refused oversized entries are logged to `log` when one is given.
+  explicit MemoryPrefStore(Log* log = nullptr) : PrefStore(log) {}
 
   int flushCount() const { return flushes_; }
-  // Every stored key with its value, for the simulator's dump (the game never lists keys).
-  const std::map<std::string, Value>& Entries() const { return values_; }
 
   // Journal of writes and flushes, off until switched on; switching it on starts it empty.
   void SetJournal(bool on);
@@ -49,15 +40,16 @@ class MemoryPrefStore : public PrefStore {
   std::vector<Event> TakeJournal();
 
   // What a process kill would leave: the values as of the last Flush().
-  void DiscardUnflushed() { values_ = flushed_; }
-  bool HasUnflushedWrites() const { return values_ != flushed_; }
-  size_t size() const { return values_.size(); }
+  void DiscardUnflushed() { values() = flushed_; }
+  bool HasUnflushedWrites() const { return Entries() != flushed_; }
+  size_t size() const { return Entries().size(); }
 
  private:
+  bool Persist(const Values& values, bool changed) override;
+  void Wrote(const std::string& key, const Value& value) override;
   void Record(Event e);
 
-  std::map<std::string, Value> values_;
-  std::map<std::string, Value> flushed_;
+  Values flushed_;
   std::vector<Event> journal_;
   bool journalOn_ = false;
   int flushes_ = 0;

@@ -7,18 +7,16 @@
 // Numbers are integer keys, strings are text keys.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "platform/services/pref_store.h"
 
 namespace sky {
 
 class PrefBlob {
  public:
-  using Value = std::variant<int32_t, std::string>;
-  using Values = std::map<std::string, Value>;
+  using Values = PrefStore::Values;
   static constexpr int kVersion = 1;
 
   static std::string Encode(const Values& values);

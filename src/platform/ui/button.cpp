@@ -14,8 +14,6 @@ void Button::AddListener(std::function<void()> listener) {
   if (listener) listeners_.push_back(std::move(listener));
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
-
 bool Button::CanReact() const {
   const Object& o = object();
   return interactable && Engine::Findable(o) && PanelGroup::InteractableAt(o);

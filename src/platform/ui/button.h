@@ -20,7 +20,6 @@ class Button : public Component {
 
   // A listener added by code (a panel binding its own operation at creation).
   void AddListener(std::function<void()> listener);
-  void RemoveAllListeners();
   // Runs the bindings and the listeners when the button can react; returns whether it did.
   bool Click();
   bool CanReact() const;

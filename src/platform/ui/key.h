@@ -1,6 +1,8 @@
 // Key: the keys the game reacts to. Backends map their key codes onto these; content names
-// them "space", "escape", "enter" and "pause". "pause" is no key on a keyboard: the backend
-// raises it when the window loses focus or goes out of sight, so a run can stop there.
+// them "space", "escape", "enter", "pause", "up", "down", "left", "right" and "tab". "pause" is
+// no key on a keyboard: the backend raises it when the window loses focus or goes out of sight
+// (and for a gamepad's Start), so a run can stop there. kConfirm is a gamepad's south button:
+// the jump in a run, otherwise the focused control (see UiFocus); content never binds it.
 #pragma once
 
 #include <string_view>
@@ -9,9 +11,9 @@
 
 namespace sky {
 
-enum class Key { kSpace, kEscape, kEnter, kPause, kOther };
+enum class Key { kSpace, kEscape, kEnter, kPause, kUp, kDown, kLeft, kRight, kTab, kConfirm, kOther };
 
-// "space", "escape", "enter", "pause"; "other" for kOther.
+// The content name; "confirm" for kConfirm, "other" for kOther.
 std::string_view KeyName(Key key);
 // False when `name` is not one of the content names.
 bool KeyFromName(std::string_view name, Key& key);
@@ -19,9 +21,9 @@ bool KeyFromName(std::string_view name, Key& key);
 template <>
 struct FieldCodec<Key> {
   static constexpr const char* kKind = "key";
-  static void Validate(const json& j, ValidateContext& ctx);
-  static void Read(const json& j, Key& v, const ResolveContext&);
-  static json Write(const Key& v) { return std::string(KeyName(v)); }
+  static void Validate(const nlohmann::json& j, ValidateContext& ctx);
+  static void Read(const nlohmann::json& j, Key& v, const ResolveContext&);
+  static nlohmann::json Write(const Key& v) { return std::string(KeyName(v)); }
 };
 
 }  // namespace sky

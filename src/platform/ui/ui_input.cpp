@@ -83,6 +83,7 @@ void UiInput::DeliverInput(Engine&) {
 void UiInput::Handle(const Event& e) {
   switch (e.type) {
     case Type::kDown:
+      focus_.Hide();  // a finger or a mouse is playing: no focus ring in its way
       return HandleDown(e.pixel, e.pointerId, nullptr, {});
     case Type::kUp:
       return HandleUp(e.pixel, e.pointerId);
@@ -114,6 +115,7 @@ void UiInput::Handle(const Event& e) {
     }
     case Type::kCancelAll:
       keysDown_.clear();
+      confirmAs_ = Key::kOther;
       while (!presses_.empty()) End(presses_.size() - 1, presses_.back().pixel, Ending::kCancel);
       return;
   }
@@ -153,8 +155,24 @@ void UiInput::HandleMove(Vec2 pixel, int pointerId) {
 }
 
 void UiInput::HandleKeyDown(Key key) {
+  if (UiFocus::IsMoveKey(key)) return focus_.Move(engine_, key);
+  if (key == Key::kConfirm) {
+    if (confirmAs_ != Key::kOther) return;
+    key = confirmAs_ = ConfirmAs();
+  }
   if (key == Key::kOther || std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end()) return;
   keysDown_.push_back(key);
+  if (key == Key::kEnter) {
+    if (Object* focused = focus_.Shown(engine_)) {
+      Press press;
+      press.fromKey = true;
+      press.key = key;
+      press.pointerId = -1 - static_cast<int>(key);
+      press.aim = focused;
+      const Vec2 at = Centre(UiLayout::RectOf(*focused));
+      return Begin(press, at, UiLayout::HitTest(engine_, at));
+    }
+  }
   std::vector<Ref<KeyBinding>> bindings;
   for (KeyBinding* b : engine_.FindComponents<KeyBinding>())
     if (b->key == key) bindings.emplace_back(b);
@@ -176,7 +194,24 @@ void UiInput::HandleKeyDown(Key key) {
   }
 }
 
+Key UiInput::ConfirmAs() {
+  for (KeyBinding* b : engine_.FindComponents<KeyBinding>()) {
+    if (b->key != Key::kSpace || !Usable(&b->object())) continue;
+    Object* target = b->pressTarget.Get();
+    if (!Usable(target)) continue;
+    Object* handler = HandlerOf(target);
+    if (handler && HandlerOf(UiLayout::HitTest(engine_, Centre(UiLayout::RectOf(*target)))) == handler) return Key::kSpace;
+  }
+  if (focus_.Shown(engine_)) return Key::kEnter;
+  focus_.Move(engine_, Key::kTab);
+  return Key::kOther;
+}
+
 void UiInput::HandleKeyUp(Key key) {
+  if (key == Key::kConfirm) {
+    key = confirmAs_;
+    confirmAs_ = Key::kOther;
+  }
   auto down = std::find(keysDown_.begin(), keysDown_.end(), key);
   if (down == keysDown_.end()) return;
   keysDown_.erase(down);

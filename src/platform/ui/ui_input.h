@@ -19,7 +19,11 @@
 // A cancelled press (the touch was called off, the window lost focus) reaches its handler as a
 // release marked `cancelled`, and no Button clicks.
 //
-// Keys drive the KeyBindings (see key_binding.h). A key held down repeats nothing.
+// Keys drive the KeyBindings (see key_binding.h). A key held down repeats nothing. The arrow
+// keys and Tab move the focus (ui_focus.h); Enter presses the focused control while the focus
+// is shown, and the KeyBindings of Enter otherwise. kConfirm (a gamepad's south button) is
+// Space while a Space binding's control can be pressed (the jump in a run), else Enter on the
+// focus; with no focus shown it shows it.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +35,7 @@
 #include "platform/core/ref.h"
 #include "platform/ui/key.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/ui/ui_focus.h"
 
 namespace sky {
 
@@ -69,6 +74,11 @@ class UiInput : public EngineSystem {
   // Whether a pointer (not a key) is down.
   bool pointerHeld() const;
   size_t queued() const { return queue_.size(); }
+  UiFocus& focus() { return focus_; }
+
+  // The handler a press on `hit` goes to, and whether it can react now.
+  static Object* HandlerOf(const Object* hit);
+  static bool CanReact(const Object& handler);
 
  private:
   enum class Type { kDown, kUp, kMove, kCancel, kKeyDown, kKeyUp, kPressObject, kReleaseObject, kCancelAll };
@@ -103,14 +113,15 @@ class UiInput : public EngineSystem {
   void Send(Object& handler, PointerEvent& event, bool down);
   PointerEvent MakeEvent(Vec2 pixel, const Press& press, Object* target) const;
   bool Held(const Object& handler) const;
-  static Object* HandlerOf(const Object* hit);
-  static bool CanReact(const Object& handler);
+  Key ConfirmAs();
   size_t FindPointerPress(int pointerId) const;
 
   Engine& engine_;
   std::vector<Event> queue_;
   std::vector<Press> presses_;
   std::vector<Key> keysDown_;
+  UiFocus focus_;
+  Key confirmAs_ = Key::kOther;  // what the held kConfirm stands for
 };
 
 }  // namespace sky

@@ -52,11 +52,13 @@ struct Parts {
   const UiRect* rect = nullptr;
   const Canvas* canvas = nullptr;
   const Button* button = nullptr;
+  const Object* object = nullptr;
   uint8_t kinds = 0;
 };
 
 Parts Scan(const Object& o) {
   Parts p;
+  p.object = &o;
   for (auto& c : o.components()) {
     const uint8_t k = KindOf(*c);
     if (!k) continue;
@@ -89,6 +91,7 @@ struct Frame {
   UiBox box;          // what children are laid out in
   ScreenRect pixel;   // what is drawn and hit
   bool bleed = true;  // covers the whole screen, past the safe area
+  float scale = 1;    // the transform scales down the path: a tween's pop grows text with its box
 };
 
 Frame CanvasFrame(const CanvasMetrics& m) { return {m.box(), m.screen, true}; }
@@ -107,6 +110,12 @@ Frame Place(const Parts& parts, const Frame& parent, const CanvasMetrics& m) {
     f.box = r->Place(parent.box);
     f.bleed = parent.bleed && r->fullStretch();
     f.pixel = f.bleed ? m.screen : m.ToPixels(f.box);
+  }
+  if (const float s = parts.object->transform().localScale().x; s != 1 && s > 0) {
+    f.box = ScaleAboutCentre(f.box, s);
+    f.pixel = ScaleAboutCentre(f.pixel, s);
+    f.bleed = false;
+    f.scale *= s;
   }
   if (const Button* b = parts.button; b && b->showsPressed()) {
     f.box = ScaleAboutCentre(f.box, b->pressedScale);
@@ -258,7 +267,7 @@ void UiLayout::Collect(Engine& engine, std::vector<UiDrawItem>& out) {
         item.color = text->color;
         item.color.a = opacity;
         item.text = text->text;
-        item.fontPixels = text->fontSize * n.metrics.scale;
+        item.fontPixels = text->fontSize * n.metrics.scale * n.frame.scale;
         item.align = text->alignment();
         item.wrap = text->wrap;
       }

@@ -3,6 +3,11 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/content/content_library.h"
 #include "platform/core/probe_components.h"
@@ -102,6 +107,99 @@ TEST(ContentLoader, GoodContentLoadsAndOperationBindingsResolve) {
   EXPECT_EQ(lib->FindScene("S")->objects.size(), 2u);
   EXPECT_EQ(lib->SceneAt(0)->name, "S");
   EXPECT_EQ(lib->SceneAt(1), nullptr);
+}
+
+std::string Nested(int depth, const std::string& inside = "1") {
+  return std::string(static_cast<size_t>(depth), '[') + inside + std::string(static_cast<size_t>(depth), ']');
+}
+
+// Ten templates, each holding ten instances of the one before: 10^10 objects if built.
+void WriteTemplateBomb(const fs::path& dir) {
+  std::ofstream(dir / "templates/B0.json") << R"({"name": "Leaf"})";
+  for (int i = 1; i < 10; ++i) {
+    std::string children;
+    for (int k = 0; k < 10; ++k) children += std::string(k ? "," : "") + R"({"template": "B)" + std::to_string(i - 1) + "\"}";
+    std::ofstream(dir / ("templates/B" + std::to_string(i) + ".json")) << R"({"name": "Layer", "children": [)" + children + "]}";
+  }
+}
+
+struct HostileContent {
+  const char* what;
+  std::string objects;                         // the scene's objects
+  std::function<void(const fs::path&)> alter;  // then changes to the folder
+  const char* expect;                          // part of the message
+};
+
+// Content a hostile or careless hand wrote: each is refused with a message that says where,
+// without crashing, hanging or running out of memory on the way.
+TEST(ContentLoader, HostileContentIsRefusedWithAMessage) {
+  auto none = [](const fs::path&) {};
+  const HostileContent cases[] = {
+      {"a field value nested 20000 deep",
+       R"({"name": "X", "components": [{"type": "TestProbe", "label": )" + Nested(20000) + "}]}", none,
+       "s.json: object 'X': TestProbe.label: value nested deeper than 64 levels"},
+      {"a deep value in a set on an instance", R"({"template": "T", "name": "Copy", "set": {"TestProbe": {"label": )" +
+                                                   Nested(5000) + "}}}",
+       [](const fs::path& d) {
+         std::ofstream(d / "templates/T.json") << R"({"name": "Root", "components": [{"type": "TestProbe"}]})";
+       },
+       "s.json: object 'Copy': TestProbe.label: value nested deeper than 64 levels"},
+      {"a deep value in the settings", R"({"name": "X"})",
+       [](const fs::path& d) { std::ofstream(d / "settings.json") << R"({"physics": )" + Nested(20000) + "}"; },
+       "settings.json: 'physics': value nested deeper than 64 levels"},
+      {"the largest unsigned number as a whole number",
+       R"({"name": "X", "components": [{"type": "Canvas", "sortOrder": 18446744073709551615}]})", none,
+       "object 'X': Canvas.sortOrder: number out of range"},
+      {"an unsigned number that wraps to the smallest signed one",
+       R"({"name": "X", "components": [{"type": "Canvas", "sortOrder": 18446744071562067968}]})", none,
+       "object 'X': Canvas.sortOrder: number out of range"},
+      {"a template bomb", R"({"template": "B9", "name": "Boom"})", WriteTemplateBomb, "would make more than 50000 objects"},
+      {"a misspelt scene key", R"({"name": "X"})",
+       [](const fs::path& d) { std::ofstream(d / "scenes/s.json") << R"({"objcts": [{"name": "X"}]})"; },
+       "s.json: unknown key 'objcts'"},
+      {"scene objects that are not a list", R"({"name": "X"})",
+       [](const fs::path& d) { std::ofstream(d / "scenes/s.json") << R"({"objects": {"name": "X"}})"; },
+       "s.json: 'objects' must be a list"},
+      {"a FIFO among the templates", R"({"name": "X"})",
+       [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "templates/F.json").c_str(), 0600), 0); },
+       "F.json: is not a regular file"},
+      {"a FIFO as the scene file", R"({"name": "X"})",
+       [](const fs::path& d) {
+         fs::remove(d / "scenes/s.json");
+         ASSERT_EQ(::mkfifo((d / "scenes/s.json").c_str(), 0600), 0);
+       },
+       "s.json: is not a regular file"},
+      {"a folder as the scene file", R"({"name": "X"})",
+       [](const fs::path& d) {
+         fs::remove(d / "scenes/s.json");
+         fs::create_directories(d / "scenes/s.json");
+       },
+       "s.json: is not a regular file"},
+  };
+  for (const HostileContent& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path dir = MakeContent(c.objects);
+    c.alter(dir);
+    std::string message = LoadError(dir);
+    EXPECT_NE(message.find(c.expect), std::string::npos) << (message.empty() ? "accepted" : message);
+  }
+}
+
+TEST(ContentLoader, WholeNumbersAtTheEdgesOfTheirRangeLoad) {
+  for (const char* n : {"2147483647", "-2147483648", "0"}) {
+    SCOPED_TRACE(n);
+    fs::path dir = MakeContent(std::string(R"({"name": "X", "components": [{"type": "Canvas", "sortOrder": )") + n + "}]}");
+    EXPECT_EQ(LoadError(dir), "");
+  }
+}
+
+TEST(ContentLoader, AFolderThatCannotBeListedIsReported) {
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+  fs::path dir = MakeContent(R"({"name": "X"})");
+  fs::permissions(dir / "templates", fs::perms::none);
+  std::string message = LoadError(dir);
+  fs::permissions(dir / "templates", fs::perms::owner_all);
+  EXPECT_NE(message.find("templates: cannot be listed"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class PhysicsTest : public EngineFixture {
   }
 
   // A body with one box (or circle when `circle`) of size 1.
-  Object& Body(const std::string& name, Vec3 position, BodyType type = BodyType::Dynamic, bool circle = false,
+  Object& Body(const std::string& name, Vec3 position, BodyType type = BodyType::kDynamic, bool circle = false,
                bool trigger = false, float gravityScale = 1) {
     return Make(name, position, [&](Object& o) {
       auto& rb = engine->AddComponent<RigidBody2D>(o);
@@ -116,12 +116,12 @@ TEST_P(PhysicsOverlapTest, ABodyPassingAnAreaOverlapsOnceOnEachSide) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhysicsOverlapTest,
-    ::testing::Values(OverlapCase{"box_into_trigger", BodyType::Dynamic, false, false, true, 1},
-                      OverlapCase{"circle_into_trigger", BodyType::Dynamic, true, false, true, 1},
-                      OverlapCase{"trigger_body_through_solid", BodyType::Dynamic, false, true, false, 1},
-                      OverlapCase{"trigger_body_into_trigger", BodyType::Dynamic, true, true, true, 1},
+    ::testing::Values(OverlapCase{"box_into_trigger", BodyType::kDynamic, false, false, true, 1},
+                      OverlapCase{"circle_into_trigger", BodyType::kDynamic, true, false, true, 1},
+                      OverlapCase{"trigger_body_through_solid", BodyType::kDynamic, false, true, false, 1},
+                      OverlapCase{"trigger_body_into_trigger", BodyType::kDynamic, true, true, true, 1},
                       // Box2D pairs nothing unless one side is dynamic.
-                      OverlapCase{"kinematic_never_reports", BodyType::Kinematic, false, false, true, 0}),
+                      OverlapCase{"kinematic_never_reports", BodyType::kKinematic, false, false, true, 0}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PhysicsTest, APlatformCarriesTheBodyItParentsWhenGameCodeMovesIt) {
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhysicsStaticMoveTest,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(PhysicsTest, SetVelocityReplacesTheVelocity) {
-  Object& puck = Body("Puck", {0, 0, 0}, BodyType::Dynamic, true, false, 0);
+  Object& puck = Body("Puck", {0, 0, 0}, BodyType::kDynamic, true, false, 0);
   RigidBody2D& rb = Rb(puck);
   rb.SetVelocity({3, 4});
   engine->Frame(kFrame);
@@ -208,7 +208,7 @@ TEST_F(PhysicsTest, AVelocitySetBeforeTheBodyExistsIsKeptAndStaticBodiesStayPut)
   engine->Frame(kFrame);
   EXPECT_NEAR(late.transform().position().x, 0.1, 1e-5);
 
-  Object& wall = Body("Wall", {5, 0, 0}, BodyType::Static);
+  Object& wall = Body("Wall", {5, 0, 0}, BodyType::kStatic);
   Rb(wall).SetVelocity({1, 1});
   Frames(10);
   EXPECT_EQ(Rb(wall).velocity(), (Vec2{}));
@@ -269,7 +269,7 @@ TEST_F(PhysicsTest, AReceiverThatDestroysTheOtherObjectCausesNoCrashAndNoLaterEv
   // A fast stone crosses a trap and, one step later, a second area. The trap removes the stone.
   Object& trap = Platform("Trap", {0, 0, 0}, {2, 0.5f}, true);
   Platform("Below", {0, -1.5f, 0}, {2, 0.5f}, true);
-  Object& stone = Body("Stone", {0, 0.8f, 0}, BodyType::Dynamic, true, false, 0);
+  Object& stone = Body("Stone", {0, 0.8f, 0}, BodyType::kDynamic, true, false, 0);
   Rb(stone).SetVelocity({0, -60});
   Ref<Object> stoneRef(&stone);
   Probe(trap).onOverlap = [&](Collider& other) { engine->Destroy(other.object()); };
@@ -301,13 +301,13 @@ TEST_F(PhysicsTest, ObjectsMarkedForDestructionBeforeAFrameTakePartInNoStepOfIt)
 TEST_F(PhysicsTest, DeactivatedObjectsGetNoEventsAndJoinAgainWhenActivated) {
   Object& area = Platform("Area", {0, 0, 0}, {3, 1}, true);
   area.SetActive(false);
-  Object& first = Body("First", {0, 2, 0}, BodyType::Dynamic, false, false, 0);
+  Object& first = Body("First", {0, 2, 0}, BodyType::kDynamic, false, false, 0);
   Rb(first).SetVelocity({0, -6});
   Seconds(1);
   EXPECT_TRUE(PhysicsTestProbe::Journal().empty());
 
   area.SetActive(true);
-  Body("Second", {0, 2, 0}, BodyType::Dynamic, false, false, 0);
+  Body("Second", {0, 2, 0}, BodyType::kDynamic, false, false, 0);
   Rb(*engine->Find("Second")).SetVelocity({0, -6});
   Seconds(1);
   EXPECT_EQ(PhysicsTestProbe::Count("Area", "overlap", "Second"), 1);
@@ -319,7 +319,7 @@ TEST_F(PhysicsTest, AnObjectDeactivatedByAHandlerHearsNoMoreOfTheBatch) {
   // One step takes the ball into two areas at once; its first handler switches it off.
   Platform("Left", {-0.3f, 0, 0}, {0.5f, 1}, true);
   Platform("Right", {0.3f, 0, 0}, {0.5f, 1}, true);
-  Object& ball = Body("Ball", {0, 1.2f, 0}, BodyType::Dynamic, true, false, 0);
+  Object& ball = Body("Ball", {0, 1.2f, 0}, BodyType::kDynamic, true, false, 0);
   engine->AddComponent<PhysicsTestProbe>(ball);  // a second listener on the same object
   Rb(ball).SetVelocity({0, -30});
   Probe(ball).onOverlap = [&](Collider&) { ball.SetActive(false); };
@@ -399,7 +399,7 @@ TEST_F(PhysicsTest, AChildColliderMovedOnItsBodyKeepsItsContact) {
 }
 
 TEST_F(PhysicsTest, ACollidersBodyFollowsItsParentingAndABodyAddedLaterTakesItsColliders) {
-  Object& crate = Body("Crate", {0, 5, 0}, BodyType::Kinematic);
+  Object& crate = Body("Crate", {0, 5, 0}, BodyType::kKinematic);
   Object& flag = Platform("Flag", {2, 5, 0}, {0.5f, 0.5f}, true);
   auto* flagCollider = flag.GetComponent<BoxCollider2D>();
   EXPECT_EQ(flagCollider->attachedBody(), nullptr);
@@ -421,8 +421,8 @@ TEST_F(PhysicsTest, ACollidersBodyFollowsItsParentingAndABodyAddedLaterTakesItsC
 
 TEST_F(PhysicsTest, AColliderFollowsABodyThatAppearsOrChangesAboveItsParent) {
   // Found bodies are kept until the chain above changes: a change two levels up must count.
-  Object& lift = Body("Lift", {0, 5, 0}, BodyType::Kinematic);
-  Object& crane = Body("Crane", {10, 5, 0}, BodyType::Kinematic);
+  Object& lift = Body("Lift", {0, 5, 0}, BodyType::kKinematic);
+  Object& crane = Body("Crane", {10, 5, 0}, BodyType::kKinematic);
   Object& arm = engine->CreateObject("Arm");
   Object& hook = Platform("Hook", {0, 0, 0}, {0.5f, 0.5f}, true);
   hook.transform().SetParent(&arm.transform());
@@ -444,7 +444,7 @@ TEST_F(PhysicsTest, AColliderFollowsABodyThatAppearsOrChangesAboveItsParent) {
   moveArm();
   EXPECT_EQ(collider->attachedBody(), nullptr);
   auto& own = engine->AddComponent<RigidBody2D>(arm);
-  own.bodyType = BodyType::Kinematic;
+  own.bodyType = BodyType::kKinematic;
   moveArm();
   EXPECT_EQ(collider->attachedBody(), &own);
   EXPECT_EQ(collider->fixture()->GetBody(), own.body());
@@ -473,7 +473,7 @@ class PhysicsDeferTest : public PhysicsTest {
       decks.push_back(&deck);
     }
     // Weightless and steered: it weaves up and down through the decks and pads as it goes.
-    Object& ball = Body("Ball", {0, 0.6f, 0}, BodyType::Dynamic, true, false, 0);
+    Object& ball = Body("Ball", {0, 0.6f, 0}, BodyType::kDynamic, true, false, 0);
     Object& crate = Body("Crate", {150, 1.5f, 0});
     CourseRecord out;
     for (int frame = 0; frame < 900; ++frame) {

@@ -94,5 +94,25 @@ TYPED_TEST(PrefStoreContract, FullIntRangeAndFlushKeepsValues) {
   EXPECT_EQ(s.ReadInt("High"), std::numeric_limits<int32_t>::max());
 }
 
+TYPED_TEST(PrefStoreContract, EntriesAboveTheSizeLimitAreRefusedAndTheOldValueStays) {
+  PrefStore& s = *this->store;
+  const std::string limit(PrefStore::kMaxEntryBytes, 'l'), over(PrefStore::kMaxEntryBytes + 1, 'o');
+  s.WriteText("Note", "old");
+  struct Case {
+    const char* name;
+    std::string key, text;
+  };
+  for (const Case& c : {Case{"text over", "Note", over}, Case{"key over", over, "v"}}) {
+    SCOPED_TRACE(c.name);
+    s.WriteText(c.key, c.text);
+    s.WriteInt(over, 1);
+    EXPECT_EQ(s.ReadText("Note"), "old");
+    EXPECT_FALSE(s.Has(over));
+  }
+  s.WriteText(limit, limit);  // at the limit is still accepted
+  EXPECT_EQ(s.ReadText(limit), limit);
+  EXPECT_TRUE(s.Flush());
+}
+
 }  // namespace
 }  // namespace sky

@@ -15,6 +15,7 @@
 #include "platform/render/picture_file.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
+#include "platform/services/pref_store.h"
 #include "platform/ui/ui_input.h"
 
 namespace sky {
@@ -65,6 +66,7 @@ bool SdlApp::Open(std::string& error, Window made) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   mixer_ = std::make_unique<SdlMixer>(log_);
+  gamepads_.Start();
   textures_ = std::make_unique<SdlTextureCache>(renderer_, content_, log_);
   textures_->UsePreloaded(config_.preloaded);
   font_ = std::make_unique<SdlFont>(renderer_, log_);
@@ -119,7 +121,10 @@ void SdlApp::SetPaused(bool paused, Engine& engine) {
   if (paused == paused_) return;
   paused_ = paused;
   mixer_->SetDevicePaused(paused);
-  if (paused) CallOffPresses(engine);
+  if (paused) {
+    engine.prefs().Drain();  // a player who leaves may not come back: the saves land now
+    CallOffPresses(engine);
+  }
   lastCounter_ = SDL_GetPerformanceCounter();
   lastFrameRan_ = false;
   pace_ = 0;
@@ -130,8 +135,12 @@ void SdlApp::CallOffPresses(Engine& engine) {
   // fire), and the game hears the pause key so a run can stop here.
   UiInput& input = engine.Use<UiInput>();
   input.CancelAll();
-  input.KeyDown(Key::kPause);
-  input.KeyUp(Key::kPause);
+  // Before the first frame the window only hides and shows as SDL sets up its renderer:
+  // nobody has left.
+  if (framesRun_ > 0) {
+    input.KeyDown(Key::kPause);
+    input.KeyUp(Key::kPause);
+  }
   fingers_.clear();
   cancelledUnseen_.clear();
 }
@@ -196,6 +205,13 @@ void SdlApp::HandleEvent(const SDL_Event& e, Engine& engine) {
     case SDL_FINGERMOTION:
       HandleFinger(e.tfinger, engine);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandlePad(e, engine);
+      break;
     default:
       break;
   }
@@ -229,17 +245,27 @@ void SdlApp::HandleKey(const SDL_KeyboardEvent& e, Engine& engine) {
     if (down) SetFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
     return;
   }
-  const Key key = k == SDLK_SPACE ? Key::kSpace : k == SDLK_ESCAPE ? Key::kEscape
-                  : (k == SDLK_RETURN || k == SDLK_KP_ENTER) ? Key::kEnter : Key::kOther;
+  SendKey(KeyFromSdl(k), down, engine);
+}
+
+void SdlApp::SendKey(Key key, bool down, Engine& engine) {
   if (key == Key::kOther) return;
   UiInput& input = engine.Use<UiInput>();
   if (CardShown()) {
-    if (down) overlay_->Key(key);
+    // The card has no focus to move: the south button is its Enter.
+    if (down) overlay_->Key(key == Key::kConfirm ? Key::kEnter : key);
   } else if (down) {
     input.KeyDown(key);
   } else {
     input.KeyUp(key);
   }
+}
+
+void SdlApp::HandlePad(const SDL_Event& e, Engine& engine) {
+  PadInput pad;
+  if (!gamepads_.Handle(e, pad)) return;
+  if (pad.cancel) engine.Use<UiInput>().CancelAll();
+  for (const PadInput::Change& c : pad.keys) SendKey(c.key, c.down, engine);
 }
 
 void SdlApp::HandleMouseButton(const SDL_MouseButtonEvent& e, Engine& engine) {

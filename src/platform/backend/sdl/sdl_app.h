@@ -9,6 +9,12 @@
 // and drawing, up to the present) and the interval between frames. While the window is minimised or hidden, or the app is
 // in the background, nothing runs: no frames, no sound; on return the clock restarts from
 // there, so the game does not jump ahead.
+//
+// Input: keys, the mouse (pointer 0) and each finger (its own pointer id from 1) go to UiInput,
+// which owns what a press is. The app keeps only SDL's own filters: mouse events SDL makes from
+// touches are dropped, and while the advert card shows it takes the taps and keys. Losing
+// focus or going out of sight cancels every press (no release, so no jump) and raises the
+// pause key.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/sdl_gamepads.h"
 #include "platform/services/frame_stats.h"
 
 namespace sky {
@@ -84,6 +91,9 @@ class SdlApp {
   // The browser called this touch off (a notification, an app switch): its press is
   // cancelled, and the lift SDL reports for it later is not a release.
   void CancelFinger(SDL_FingerID finger, Engine& engine);
+  // Focus lost, out of sight, or the page put away: every press is cancelled (releases may
+  // never come) and the pause key raised.
+  void CallOffPresses(Engine& engine);
   bool paused() const { return paused_; }
   int framesRun() const { return framesRun_; }
   SDL_Window* window() const { return window_; }
@@ -107,8 +117,9 @@ class SdlApp {
   void HandleMouseButton(const SDL_MouseButtonEvent& e, Engine& engine);
   void HandleMouseMotion(const SDL_MouseMotionEvent& e, Engine& engine);
   void HandleFinger(const SDL_TouchFingerEvent& e, Engine& engine);
-  // Focus lost or out of sight: every press is cancelled and the pause key raised.
-  void CallOffPresses(Engine& engine);
+  void HandlePad(const SDL_Event& e, Engine& engine);
+  // A key to the advert card when it is up, else to the UI.
+  void SendKey(Key key, bool down, Engine& engine);
   // The pointer id a finger plays as; 0 when it is not down.
   int PointerOf(SDL_FingerID finger) const;
   int AddFinger(SDL_FingerID finger);
@@ -127,6 +138,7 @@ class SdlApp {
   SDL_Renderer* renderer_ = nullptr;
   bool vsync_ = false;
   std::unique_ptr<SdlMixer> mixer_;
+  SdlGamepads gamepads_;
   std::unique_ptr<SdlTextureCache> textures_;
   std::unique_ptr<SdlFont> font_;
   std::unique_ptr<SdlScenePainter> painter_;

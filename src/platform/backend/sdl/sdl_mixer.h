@@ -39,7 +39,6 @@ class SdlMixer : public Mixer {
   bool silent() const { return device_ == 0; }
   // Whether the device is taking sound now (not silent, not paused).
   bool playing() const { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING; }
-  int deviceRate() const { return rate_; }
   // Voices still sounding (for tests and the log).
   int activeVoices() const;
 

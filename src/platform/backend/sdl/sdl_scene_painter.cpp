@@ -1,16 +1,29 @@
 #include "platform/backend/sdl/sdl_scene_painter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/backend/sdl/sdl_font.h"
 #include "platform/backend/sdl/sdl_texture_cache.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_input.h"
 
 namespace sky {
 
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// The horizontal extent of a rounded rectangle [x0, x1] × [y0, y1] with corner radius r on row y.
+bool RowOfRounded(float x0, float y0, float x1, float y1, float r, float y, float& left, float& right) {
+  if (y < y0 || y > y1) return false;
+  float inset = 0;
+  const float dy = y < y0 + r ? y0 + r - y : y > y1 - r ? y - (y1 - r) : 0;
+  if (dy > 0) inset = r - std::sqrt(std::max(0.0f, r * r - dy * dy));
+  left = x0 + inset;
+  right = x1 - inset;
+  return right > left;
+}
 }  // namespace
 
 void SdlScenePainter::DrawPicture(std::string_view sprite, const ScreenRect& rect, Color color, float fill, bool flipX,
@@ -53,6 +66,42 @@ void SdlScenePainter::Paint(Engine& engine, int width, int height) {
     } else {
       font_.Draw(item.text, item.rect, item.fontPixels, item.align, item.wrap, item.color);
     }
+  }
+  if (Object* focused = engine.Use<UiInput>().focus().Shown(engine)) DrawFocusRing(UiLayout::RectOf(*focused));
+}
+
+void SdlScenePainter::DrawFocusRing(const ScreenRect& rect) {
+  // Sized from the control, so it reads the same at any window size.
+  const float band = std::max(4.0f, std::min(rect.w, rect.h) * 0.09f);
+  const float gap = band * 0.6f;  // the ring sits just outside the control
+  const float radius = std::min(rect.w, rect.h) * 0.25f + gap + band;
+  const float pulse = 0.75f + 0.25f * std::sin(static_cast<float>(SDL_GetTicks()) * 0.006f);
+  struct Layer {
+    float grow, width;
+    SDL_Color color;
+  };
+  // The dark rim first, then the bright band over its middle.
+  const Layer layers[] = {{gap - band * 0.35f, band * 1.7f, {28, 34, 84, 230}},
+                          {gap, band, {255, 206, 48, static_cast<Uint8>(255 * pulse)}}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const Layer& l : layers) {
+    const float ox0 = rect.x - l.grow - l.width, oy0 = rect.y - l.grow - l.width;
+    const float ox1 = rect.x + rect.w + l.grow + l.width, oy1 = rect.y + rect.h + l.grow + l.width;
+    const float ro = radius, ri = std::max(0.0f, radius - l.width);
+    spans_.clear();
+    for (float y = std::floor(oy0); y < oy1; y += 1) {
+      float ol, orr;
+      if (!RowOfRounded(ox0, oy0, ox1, oy1, ro, y + 0.5f, ol, orr)) continue;
+      float il, ir;
+      if (RowOfRounded(ox0 + l.width, oy0 + l.width, ox1 - l.width, oy1 - l.width, ri, y + 0.5f, il, ir)) {
+        spans_.push_back({ol, y, il - ol, 1});
+        spans_.push_back({ir, y, orr - ir, 1});
+      } else {
+        spans_.push_back({ol, y, orr - ol, 1});
+      }
+    }
+    SDL_SetRenderDrawColor(renderer_, l.color.r, l.color.g, l.color.b, l.color.a);
+    SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
   }
 }
 

@@ -1,5 +1,6 @@
 // SdlScenePainter: one frame's picture — the main camera's background colour, the world
-// sprites it sees, then the UI on top, in the orders WorldDraw and UiLayout give.
+// sprites it sees, then the UI on top, in the orders WorldDraw and UiLayout give, and last the
+// keyboard and gamepad focus ring, when it is shown.
 #pragma once
 
 #include <SDL.h>
@@ -29,11 +30,15 @@ class SdlScenePainter {
                    bool flipY = false);
 
  private:
+  // A rounded ring around `rect`: a bright band with a dark rim, so it reads on any art.
+  void DrawFocusRing(const ScreenRect& rect);
+
   SDL_Renderer* renderer_;
   SdlTextureCache& textures_;
   SdlFont& font_;
   std::vector<SpriteDrawItem> sprites_;
   std::vector<UiDrawItem> ui_;
+  std::vector<SDL_FRect> spans_;
 };
 
 }  // namespace sky

@@ -75,7 +75,7 @@ int ReadStorage(const std::string& key, std::string& out) {
 
 }  // namespace
 
-WebPrefStore::WebPrefStore(Log& log, std::string storageKey) : log_(log), storageKey_(std::move(storageKey)) { Load(); }
+WebPrefStore::WebPrefStore(Log& log, std::string storageKey) : PrefStore(&log), log_(log), storageKey_(std::move(storageKey)) { Load(); }
 
 void WebPrefStore::RequestPersistence() { skyhop_storage_persist(); }
 
@@ -86,14 +86,14 @@ void WebPrefStore::Load() {
   if (status == kBlocked) {
     readable_ = false;
     failing_ = true;
-    log_.Write("Browser storage is blocked: progress is kept for this session only");
+    log_.Problem("Browser storage is blocked: progress is kept for this session only");
     return;
   }
   std::string error;
-  if (!PrefBlob::Decode(text, values_, error)) {
+  if (!PrefBlob::Decode(text, values(), error)) {
     damagedText_ = std::move(text);
-    log_.Write(error + "; the damaged copy is kept aside and " + std::to_string(values_.size()) + " readable values are used");
-    if (!SetAsideDamaged()) log_.Write("The damaged saved progress could not be kept aside yet; it will not be overwritten");
+    log_.Problem(error + "; the damaged copy is kept aside and " + std::to_string(Entries().size()) + " readable values are used");
+    if (!SetAsideDamaged()) log_.Problem("The damaged saved progress could not be kept aside yet; it will not be overwritten");
   }
 }
 
@@ -105,14 +105,14 @@ bool WebPrefStore::Reload() {
   if (status == kBlocked) return false;
   readable_ = true;
   if (status == kAbsent) return true;
-  std::map<std::string, Value> stored;
+  Values stored;
   std::string error;
   if (!PrefBlob::Decode(text, stored, error)) {
     damagedText_ = std::move(text);
-    log_.Write(error + "; the damaged copy is kept aside");
+    log_.Problem(error + "; the damaged copy is kept aside");
   }
-  for (auto& [key, value] : stored) values_.emplace(key, std::move(value));
-  dirty_ = true;
+  for (auto& [key, value] : stored) values().emplace(key, std::move(value));
+  MarkChanged();
   return true;
 }
 
@@ -129,49 +129,23 @@ bool WebPrefStore::SetAsideDamaged() {
       continue;
     }
     if (skyhop_storage_set(name.c_str(), damagedText_.c_str()) != kStored) return false;
-    log_.Write("Damaged saved progress kept as " + name);
+    log_.Problem("Damaged saved progress kept as " + name);
     kept = true;
   }
   if (!kept) return false;
   damagedText_.clear();
   // What is stored now is damaged; the next flush must replace it even without new writes.
-  dirty_ = true;
+  MarkChanged();
   return true;
 }
 
-bool WebPrefStore::Has(const std::string& key) const { return values_.count(key) != 0; }
-
-int32_t WebPrefStore::ReadInt(const std::string& key, int32_t fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const int32_t* v = std::get_if<int32_t>(&it->second);
-  return v ? *v : fallback;
-}
-
-std::string WebPrefStore::ReadText(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return {};
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : std::string{};
-}
-
-void WebPrefStore::WriteInt(const std::string& key, int32_t value) { Store(key, value); }
-void WebPrefStore::WriteText(const std::string& key, const std::string& text) { Store(key, text); }
-
-void WebPrefStore::Store(const std::string& key, Value value) {
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;
-  values_[key] = std::move(value);
-  dirty_ = true;
-}
-
 void WebPrefStore::NoteFailure(const std::string& what) {
-  if (!failing_) log_.Write(what + "; progress is kept in memory until the browser lets it be saved");
+  if (!failing_) log_.Problem(what + "; progress is kept in memory until the browser lets it be saved");
   failing_ = true;
 }
 
-bool WebPrefStore::Flush() {
-  if (!dirty_ && !failing_) return true;
+bool WebPrefStore::Persist(const Values& values, bool changed) {
+  if (!changed && !failing_) return true;
   if (!readable_ && !Reload()) {
     NoteFailure("Browser storage is blocked: cannot save progress");
     return false;
@@ -180,15 +154,14 @@ bool WebPrefStore::Flush() {
     NoteFailure("Cannot keep the damaged saved progress aside, so it is not overwritten");
     return false;
   }
-  std::string blob = PrefBlob::Encode(values_);
+  std::string blob = PrefBlob::Encode(values);
   int status = skyhop_storage_set(storageKey_.c_str(), blob.c_str());
   if (status != kStored) {
     NoteFailure(status == kFull ? "Browser storage is full: cannot save progress" : "Browser storage is blocked: cannot save progress");
     return false;
   }
-  if (failing_) log_.Write("Progress is saved to browser storage again");
+  if (failing_) log_.Problem("Progress is saved to browser storage again");
   failing_ = false;
-  dirty_ = false;
   return true;
 }
 

@@ -11,10 +11,7 @@
 // Built for Emscripten only.
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <string>
-#include <variant>
 
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
@@ -23,21 +20,11 @@ namespace sky {
 
 class WebPrefStore : public PrefStore {
  public:
-  using Value = std::variant<int32_t, std::string>;
   static constexpr const char* kDefaultKey = "skyhop.prefs";
 
   // Reads the stored blob at once; none stored is a fresh install.
   explicit WebPrefStore(Log& log, std::string storageKey = kDefaultKey);
 
-  bool Has(const std::string& key) const override;
-  int32_t ReadInt(const std::string& key, int32_t fallback = 0) const override;
-  void WriteInt(const std::string& key, int32_t value) override;
-  std::string ReadText(const std::string& key) const override;
-  void WriteText(const std::string& key, const std::string& text) override;
-  bool Flush() override;
-
-  // Every stored key with its value, for the test dump (the game never lists keys).
-  const std::map<std::string, Value>& Entries() const { return values_; }
   // False when the browser refused to let the page read its storage at start.
   bool storageReadable() const { return readable_; }
   // True from a failed read or write until the next write that succeeds.
@@ -48,18 +35,16 @@ class WebPrefStore : public PrefStore {
   static void RequestPersistence();
 
  private:
+  bool Persist(const Values& values, bool changed) override;
   void Load();
   // Reads storage that was blocked at start; false while it still is.
   bool Reload();
-  void Store(const std::string& key, Value value);
   // Copies the damaged text aside under a free name; false when the browser refused.
   bool SetAsideDamaged();
   void NoteFailure(const std::string& what);
 
   Log& log_;
   std::string storageKey_;
-  std::map<std::string, Value> values_;
-  bool dirty_ = false;
   bool readable_ = true;
   bool failing_ = false;       // the last attempt to store failed (logged once until it recovers)
   std::string damagedText_;    // a damaged blob not yet copied aside; never overwritten before

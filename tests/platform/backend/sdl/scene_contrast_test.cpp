@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
+#include "run/game_manager.h"
 #include "platform/ui/ui_layout.h"
 #include "support/engine_fixture.h"
 #include "platform/backend/sdl/scene_picture.h"
@@ -93,6 +96,56 @@ TEST_F(SceneContrast, EveryTextOnALevelsFirstFrameReadsAtFourAndAHalfToOne) {
           EXPECT_GE(TextContrast(behind, ink, colour), 4.5f) << "\"" << t->text << "\" (" << t->object().name() << ")";
         }
       }
+    }
+  }
+}
+
+// A platform reads along its whole length when nearly every column of it holds some part (its
+// outline on a light sky, a bright top or body on a dark one) that stands out from the sky round
+// it. The sky is the median round the platform, so a star or a sparkle does not decide; the
+// score is the column that reads worst once the weakest tenth (the rounded ends) is set aside.
+float SilhouetteContrast(const Picture& with, const Picture& sky, const test::Ink& ink) {
+  std::vector<float> around;
+  const int m = 12;
+  for (int y = std::max(0, ink.y0 - m); y <= std::min(sky.height - 1, ink.y1 + m); ++y)
+    for (int x = std::max(0, ink.x0 - m); x <= std::min(sky.width - 1, ink.x1 + m); ++x)
+      around.push_back(Luminance(sky.at(x, y)));
+  std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+  const float behind = around[around.size() / 2];
+  std::vector<float> best(static_cast<size_t>(ink.x1 - ink.x0 + 1), 1.0f);
+  for (size_t i : ink.pixels) {
+    float& b = best[static_cast<size_t>(static_cast<int>(i % with.width) - ink.x0)];
+    b = std::max(b, Contrast(Luminance(with.pixels[i]), behind));
+  }
+  std::sort(best.begin(), best.end());
+  return best[best.size() / 10];
+}
+
+TEST_F(SceneContrast, EveryPlatformOfALevelStandsOutFromItsSky) {
+  const Shape shape = kShapes[0];
+  ScenePicture picture(*content, log, shape.width, shape.height);
+  if (!picture.ready()) GTEST_SKIP() << "no software renderer or font";
+  for (const char* level : kLevels) {
+    Open(level, shape);
+    // The sky alone: the backdrop, no HUD, no character, no starting platforms.
+    for (SpriteRenderer* r : engine->FindComponents<SpriteRenderer>())
+      r->visible = r->object().name() == "Background";
+    for (Canvas* c : engine->FindComponents<Canvas>()) c->object().SetActive(false);
+    const Picture sky = picture.Paint(*engine);
+    GameManager& gm = *engine->FindComponent<GameManager>();
+    const Vec3 centre = Camera::Main(*engine)->transform().position();
+    std::set<std::string> seen;
+    for (int k = 0; k < GameManager::kPlatformCount; ++k) {
+      const TemplateRef* t = gm.PlatformTemplate(k);
+      if (!t || !t->proto || !seen.insert(t->name).second) continue;
+      SCOPED_TRACE(std::string(level) + ", " + t->name);
+      Object* made = engine->Instantiate(*t->proto, {centre.x, centre.y + 1, 0});
+      const Picture with = picture.Paint(*engine);
+      const test::Ink ink = test::InkBetween(with, sky, {0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)});
+      ASSERT_FALSE(ink.empty());
+      EXPECT_GE(SilhouetteContrast(with, sky, ink), 3.0f);
+      made->SetActive(false);  // out of the next picture at once; the removal waits for a frame
+      engine->Destroy(*made);
     }
   }
 }

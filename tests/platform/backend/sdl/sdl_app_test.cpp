@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,11 @@
 #include "platform/backend/sdl/sdl_mixer.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/ui/ui_input.h"
+#include "platform/ui/key_binding.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_fixture.h"
+#include "run/player_jump_script.h"
+#include "platform/physics/rigid_body_2d.h"
 #include "support/engine_fixture.h"
 
 namespace sky {
@@ -43,7 +48,7 @@ class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInter
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) GTEST_SKIP() << "SDL cannot start: " << SDL_GetError();
     Boot(test::RealContentDir());
-    app = std::make_unique<SdlApp>(SdlAppConfig{}, *content, log);
+    app = std::make_unique<SdlApp>(Config(), *content, log);
     std::string error;
     if (!app->Open(error)) {
       app.reset();
@@ -60,6 +65,7 @@ class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInter
       SDL_Quit();
     }
   }
+  virtual SdlAppConfig Config() const { return {}; }
   void Step() { ASSERT_TRUE(app->Step(*engine, &houseAds)); }
   void Finger(Uint32 type, const Object& button) {
     const ScreenRect r = UiLayout::RectOf(button);
@@ -118,6 +124,72 @@ TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Sdl, SdlAppPause,
     ::testing::Values(PauseCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                      PauseCase{"Hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                      PauseCase{"Background", SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}),
+    [](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
+
+// Going away in the middle of a charge calls it off: no jump, at any power, when the finger
+// lifts later, and the game hears the pause key.
+class SdlAppAwayDuringACharge : public SdlAppPause {
+ protected:
+  SdlAppConfig Config() const override {
+    SdlAppConfig config;
+    config.fixedStep = true;  // game time by frames, so the character lands in a known time
+    return config;
+  }
+};
+
+TEST_P(SdlAppAwayDuringACharge, CancelsTheChargeWithoutAJumpAndRaisesThePauseKey) {
+  const PauseCase& c = GetParam();
+  ASSERT_TRUE(engine->LoadSceneNow("Level01"));
+  Object& keys = engine->CreateObject("Pause Keys");
+  test::ClickCounter& pauses = engine->AddComponent<test::ClickCounter>(keys);
+  KeyBinding& binding = engine->AddComponent<KeyBinding>(keys);
+  binding.key = Key::kPause;
+  OperationBinding hit;
+  hit.target = &pauses;
+  hit.operation = pauses.type().FindOperation("Hit");
+  binding.onPress = {hit};
+  for (int i = 0; i < 150; ++i) Step();  // dropped onto the first platform, at rest
+  PlayerJumpScript* player = PlayerJumpScript::instance.Get();
+  ASSERT_NE(player, nullptr);
+  ASSERT_FALSE(PlayerJumpScript::disableJumpButton);
+  Object* button = engine->Find("Jump Button");
+  ASSERT_NE(button, nullptr);
+  Finger(SDL_FINGERDOWN, *button);
+  for (int i = 0; i < 20; ++i) Step();
+  ASSERT_TRUE(player->setPower) << "the finger charges";
+  ASSERT_GT(player->forceX, 0);
+  ASSERT_EQ(pauses.count, 0) << "the window's hiding and showing while SDL sets it up is no pause";
+
+  SDL_Event away = Make(c.away, app->window());
+  SDL_PushEvent(&away);
+  Step();
+  SDL_Event back = Make(c.back, app->window());
+  SDL_PushEvent(&back);
+  Step();
+  Finger(SDL_FINGERUP, *button);
+  for (int i = 0; i < 30; ++i) Step();
+
+  EXPECT_FALSE(player->setPower);
+  EXPECT_FALSE(player->didJump) << "the lift after coming back fired the charge";
+  EXPECT_EQ(player->forceX, 0);
+  EXPECT_EQ(player->powerBarValue, 0);
+  EXPECT_LT(std::abs(player->myBody->velocity().y), 0.2f);
+  EXPECT_EQ(pauses.count, 1);
+  // The next touch charges and jumps as usual.
+  Finger(SDL_FINGERDOWN, *button);
+  for (int i = 0; i < 20; ++i) Step();
+  Finger(SDL_FINGERUP, *button);
+  Step();
+  Step();
+  EXPECT_TRUE(player->didJump);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sdl, SdlAppAwayDuringACharge,
+    ::testing::Values(PauseCase{"FocusLost", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+                      PauseCase{"Minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
                       PauseCase{"Hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
                       PauseCase{"Background", SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}),
     [](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });

@@ -1,9 +1,0 @@
-#include "frontend/level04_manager.h"
-
-namespace sky {
-
-namespace {
-const Registration<Level04Manager> kRegistration("Level04Manager");
-}
-
-}  // namespace sky
