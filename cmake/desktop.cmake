@@ -12,3 +12,8 @@ target_link_libraries(skyhop PRIVATE skyhop_sdl skyhop_autoplay skyhop_game skyh
 target_compile_options(skyhop PRIVATE ${SKYHOP_WARNINGS})
 
 include(cmake/install.cmake)
+
+# The bare SDL program the benchmark report sets the game's start-up and memory beside.
+add_executable(skyhop-bare-window bench/bare_window_main.cpp)
+target_link_libraries(skyhop-bare-window PRIVATE SDL2::SDL2)
+target_compile_options(skyhop-bare-window PRIVATE ${SKYHOP_WARNINGS})

@@ -7,7 +7,8 @@ set(SKYHOP_FUZZ_HARNESS
   tests/fuzz/store_file_harness.cpp
   tests/fuzz/store_blob_harness.cpp
   tests/fuzz/content_file_harness.cpp
-  tests/fuzz/scenario_script_harness.cpp)
+  tests/fuzz/scenario_script_harness.cpp
+  tests/fuzz/decoder_harness.cpp)
 
 if(TARGET skyhop_tests)
   add_executable(store-writer tests/tools/store_writer_main.cpp)
@@ -32,7 +33,7 @@ if(SKYHOP_FUZZ)
   target_link_libraries(skyhop_fuzz_harness PUBLIC skyhop_headless skyhop_platform)
   target_compile_definitions(skyhop_fuzz_harness PRIVATE SKYHOP_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   target_compile_options(skyhop_fuzz_harness PRIVATE ${SKYHOP_WARNINGS})
-  foreach(target store_file store_blob content_loader scenario_script)
+  foreach(target store_file store_blob content_loader scenario_script picture font wav)
     add_executable(fuzz_${target} tests/fuzz/${target}_fuzz.cpp)
     target_link_libraries(fuzz_${target} PRIVATE skyhop_fuzz_harness skyhop_headless skyhop_platform)
     target_compile_options(fuzz_${target} PRIVATE ${SKYHOP_WARNINGS})

@@ -4,7 +4,7 @@
 //   skyhop-bench-table BENCH.json [EXTRA.tsv]
 //
 // EXTRA.tsv: one measurement a line, "label<TAB>kind<TAB>value value …", kind being
-// "seconds", "fps" or "kb". Rows appear in the order of the table below; benchmarks it does
+// "seconds", "fps", "kb" or "ratio". Rows appear in the order of the table below; benchmarks it does
 // not name follow under their own names, so a new benchmark is never left out.
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,15 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -22,6 +27,7 @@
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_boot.h"
+#include "platform/render/picture_preloader.h"
 #include "platform/services/file_pref_store.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
@@ -105,6 +111,10 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
   using namespace sky;
   const auto started = std::chrono::steady_clock::now();
+#ifdef __GLIBC__
+  // The start-up workers would each get a malloc arena that keeps its memory after they end.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   SDL_SetMainReady();
   DesktopOptions options;
   std::string error;
@@ -116,28 +126,46 @@ int main(int argc, char** argv) {
 
   Log log;
   log.SetVerbose(options.verbose);  // a player's terminal hears of real problems only
+  // The content is read, and the first screen's pictures decoded, on workers while the
+  // graphics driver starts: the slowest steps of a start.
   std::unique_ptr<ContentLibrary> content;
+  PicturePreloader preloaded;
+  auto reading = std::async(std::launch::async, [&options, &preloaded, folder = ContentFolder(options.contentDir)] {
+    std::unique_ptr<ContentLibrary> lib = ContentLibrary::Load(folder);
+    const SceneProto* first = options.scene.empty() ? lib->SceneAt(0) : lib->FindScene(options.scene);
+    if (first) preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
+    return lib;
+  });
+  SdlAppConfig config = WindowConfig(options, started);
+  config.preloaded = &preloaded;
+  SdlApp::Window window;
+  const bool sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!sdl) error = std::string("cannot start SDL: ") + SDL_GetError();
+  const bool windowOpen = sdl && SdlApp::OpenWindow(config, window, error);
   try {
-    content = ContentLibrary::Load(ContentFolder(options.contentDir));
+    content = reading.get();
   } catch (const ContentError& e) {
     std::fprintf(stderr, "skyhop: %s", e.what());
-    return 1;
   } catch (const std::bad_alloc&) {
     std::fputs("skyhop: out of memory while loading the content\n", stderr);
-    return 1;
   }
-  std::unique_ptr<PrefStore> prefs = OpenStore(options.prefsFile, log);
-  if (!prefs) return 2;
+  std::unique_ptr<PrefStore> prefs = content ? OpenStore(options.prefsFile, log) : nullptr;
+  if (!windowOpen || !prefs) {
+    if (!windowOpen) Fail(error);
+    if (window.renderer) SDL_DestroyRenderer(window.renderer);
+    if (window.window) SDL_DestroyWindow(window.window);
+    if (sdl) SDL_Quit();
+    return content && windowOpen ? 2 : 1;
+  }
   SystemClock clock;
   Random random(options.seed ? *options.seed : static_cast<uint64_t>(clock.NowTicks()));
   HouseAdService ads;
 
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
   int status = 1;
   {
-    SdlApp app(WindowConfig(options, started), *content, log);
+    SdlApp app(config, *content, log);
     std::unique_ptr<Engine> engine;
-    if (app.Open(error)) {  // the sound device comes with the window
+    if (app.Open(error, window)) {  // the sound device comes with the window
       BootConfig boot;
       boot.services = {content.get(), prefs.get(), &clock, &ads, &log, &random};
       boot.houseAds = &ads;

@@ -30,6 +30,12 @@ inline constexpr long kMaxFramesPerLine = 1000;
 inline constexpr long kMaxFramesPerInput = 5000;
 std::string FeedScenarioScript(const uint8_t* data, size_t size);
 
+// Bytes as a PNG picture (PictureFile, then edge bleeding), a TrueType font (FontFile's check,
+// then what the UI font asks of stb_truetype when the check passes) and a WAV sound (AudioClip).
+std::string FeedPicture(const uint8_t* data, size_t size);
+std::string FeedFont(const uint8_t* data, size_t size);
+std::string FeedWav(const uint8_t* data, size_t size);
+
 // A folder for scratch files, created once: $SKYHOP_FUZZ_SCRATCH, else under /dev/shm when it
 // exists (no disk traffic), else the system's temporary folder.
 const std::string& ScratchRoot();

@@ -28,6 +28,9 @@ const Target kTargets[] = {
     {"store_blob", &fuzz::FeedStoreBlob},
     {"content_loader", &fuzz::FeedContentFile},
     {"scenario_script", &fuzz::FeedScenarioScript},
+    {"picture", &fuzz::FeedPicture},
+    {"font", &fuzz::FeedFont},
+    {"wav", &fuzz::FeedWav},
 };
 
 class FuzzReplay : public ::testing::TestWithParam<Target> {};

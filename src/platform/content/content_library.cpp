@@ -441,6 +441,11 @@ class ContentLibrary::Loader {
     if (index.contains("bases") && index["bases"].is_object())
       for (auto& [name, file] : index["bases"].items())
         if (file.is_string()) bases[name] = file.get<std::string>();
+    struct ParsedBase {
+      std::vector<ObjectProto> objects;
+      size_t made = 0;  // objects in all, instances' included
+    };
+    std::map<std::string, ParsedBase> baseObjects;  // by file
     std::set<std::string> names;
     int i = 0;
     for (auto& entry : index["scenes"]) {
@@ -479,16 +484,33 @@ class ContentLibrary::Loader {
         for (auto& nameJson : baseNames) {
           std::string base = nameJson.is_string() ? nameJson.get<std::string>() : "";
           auto b = bases.find(base);
-          json baseDoc;
           if (b == bases.end() || !SafeFileName(b->second)) {
             problems_.push_back(scene->file + ": unknown base '" + base + "'");
-          } else if (ParseFile(dir / b->second, baseDoc)) {
-            if (baseDoc.is_object()) CheckKeys(baseDoc, (dir / b->second).string(), {"objects"});
-            if (!baseDoc.contains("objects") || !baseDoc["objects"].is_array())
-              problems_.push_back((dir / b->second).string() + ": a base needs an \"objects\" list");
-            else
-              for (auto& o : baseDoc["objects"]) scene->objects.push_back(ParseObject(o, (dir / b->second).string(), 0, made));
+            continue;
           }
+          // Bases are shared by many scenes: each file is read and parsed once, then copied.
+          auto parsed = baseObjects.find(b->second);
+          if (parsed == baseObjects.end()) {
+            ParsedBase pb;
+            json baseDoc;
+            const std::string baseFile = (dir / b->second).string();
+            if (ParseFile(dir / b->second, baseDoc)) {
+              if (baseDoc.is_object()) CheckKeys(baseDoc, baseFile, {"objects"});
+              if (!baseDoc.contains("objects") || !baseDoc["objects"].is_array())
+                problems_.push_back(baseFile + ": a base needs an \"objects\" list");
+              else
+                for (auto& o : baseDoc["objects"]) pb.objects.push_back(ParseObject(o, baseFile, 0, pb.made));
+            }
+            parsed = baseObjects.emplace(b->second, std::move(pb)).first;
+          }
+          if (made + parsed->second.made > kMaxObjects) {
+            problems_.push_back(scene->file + ": base '" + base + "' would make more than " + std::to_string(kMaxObjects) +
+                                " objects");
+            made = kMaxObjects + 1;
+            continue;
+          }
+          made += parsed->second.made;
+          scene->objects.insert(scene->objects.end(), parsed->second.objects.begin(), parsed->second.objects.end());
         }
       }
       if (doc.contains("objects") && doc["objects"].is_array())

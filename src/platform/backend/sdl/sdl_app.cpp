@@ -1,6 +1,5 @@
 #include "platform/backend/sdl/sdl_app.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "platform/backend/sdl/sdl_texture_cache.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
+#include "platform/render/picture_file.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
@@ -32,24 +32,35 @@ SdlApp::~SdlApp() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlApp::Open(std::string& error) {
+bool SdlApp::OpenWindow(const SdlAppConfig& config, Window& out, std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                             config_.height, flags);
-  if (!window_) {
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  out.window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, flags);
+  if (!out.window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
-  bool unpaced = !config_.screenshot.empty() || !config_.paced;
+  SDL_SetWindowMinimumSize(out.window, 180, 320);
+  bool unpaced = !config.screenshot.empty() || !config.paced;
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (unpaced ? 0 : SDL_RENDERER_PRESENTVSYNC);
-  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  out.renderer = SDL_CreateRenderer(out.window, -1, rflags);
+  if (!out.renderer) out.renderer = SDL_CreateRenderer(out.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!out.renderer) {
     error = std::string("cannot create a renderer: ") + SDL_GetError();
+    SDL_DestroyWindow(out.window);
+    out.window = nullptr;
     return false;
   }
+  return true;
+}
+
+bool SdlApp::Open(std::string& error) { return Open(error, Window{}); }
+
+bool SdlApp::Open(std::string& error, Window made) {
+  if (!made.renderer && !OpenWindow(config_, made, error)) return false;
+  window_ = made.window;
+  renderer_ = made.renderer;
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -57,6 +68,7 @@ bool SdlApp::Open(std::string& error) {
   mixer_ = std::make_unique<SdlMixer>(log_);
   gamepads_.Start();
   textures_ = std::make_unique<SdlTextureCache>(renderer_, content_, log_);
+  textures_->UsePreloaded(config_.preloaded);
   font_ = std::make_unique<SdlFont>(renderer_, log_);
   std::string fontPath = content_.AssetPath("ttf", "ui_font");
   if (fontPath.empty()) {
@@ -64,7 +76,7 @@ bool SdlApp::Open(std::string& error) {
     if (!fonts.empty()) fontPath = content_.AssetPath("ttf", fonts.front());
   }
   if (fontPath.empty()) log_.Problem("No UI font in the content; text will not be drawn");
-  else font_->Load(fontPath);
+  else if (!font_->Load(fontPath, error)) return false;  // a damaged font: say so and stop, not crash later
   painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);
   SetIcon();
   return true;
@@ -73,15 +85,18 @@ bool SdlApp::Open(std::string& error) {
 void SdlApp::SetIcon() {
   std::string path = content_.AssetPath("png", "char01");
   if (path.empty()) return;
-  int w = 0, h = 0, comp = 0;
-  unsigned char* px = stbi_load(path.c_str(), &w, &h, &comp, 4);
-  if (!px) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  PictureFile::Pixels px;
+  std::string error;
+  if (!PictureFile::Read(path, px, error)) {
+    log_.Problem("No window icon: " + error);
+    return;
+  }
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(px.rgba.get(), px.width, px.height, 32, px.width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
   if (icon) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
-  stbi_image_free(px);
 }
 
 std::string SdlApp::rendererName() const {

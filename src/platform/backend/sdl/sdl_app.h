@@ -34,6 +34,7 @@ class ContentLibrary;
 class Engine;
 class HouseAdService;
 class Log;
+class PicturePreloader;
 class SdlAdvertOverlay;
 class SdlFont;
 class SdlMixer;
@@ -51,6 +52,7 @@ struct SdlAppConfig {
   bool fixedStep = false;  // every frame counts 1/60 s, whatever the clock says
   bool paced = true;       // false: no vsync or waiting, frames as fast as they draw
   bool measure = false;    // record frame times
+  PicturePreloader* preloaded = nullptr;  // pictures decoded ahead, when there are
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
@@ -63,8 +65,20 @@ class SdlApp {
   SdlApp(const SdlApp&) = delete;
   SdlApp& operator=(const SdlApp&) = delete;
 
-  // Opens the window and renderer (accelerated with vsync, else software). False, with the
+  // A window and renderer made before the app exists. Making a renderer starts the graphics
+  // driver, the slowest step of a start, and needs no content: the game makes them while a
+  // worker reads the content, then hands them to Open.
+  struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+  };
+  // Accelerated with vsync (unless the config is unpaced), else software. False, with the
   // reason in `error`, when no window can be had.
+  static bool OpenWindow(const SdlAppConfig& config, Window& out, std::string& error);
+
+  // Opens the window and renderer (or takes over `made`), the sound device, pictures and font.
+  // False, with the reason in `error`, when no window can be had or the font is damaged.
+  bool Open(std::string& error, Window made);
   bool Open(std::string& error);
   SdlMixer& mixer() { return *mixer_; }
 

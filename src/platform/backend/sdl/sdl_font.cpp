@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "platform/services/log.h"
+#include "platform/ui/font_file.h"
 
 namespace sky {
 
@@ -29,22 +31,47 @@ SdlFont::~SdlFont() {
   delete info_;
 }
 
-bool SdlFont::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  auto* info = new stbtt_fontinfo;
-  int offset = data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(info, data_.data(), offset)) {
-    delete info;
-    log_.Problem("Cannot read the UI font " + path + "; text will not be drawn");
+bool SdlFont::Load(const std::string& path, std::string& error) {
+  std::vector<unsigned char> data;
+  std::error_code ec;
+  // Only a regular file of a font's size: a FIFO would hang the start, a device never end.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = "cannot read the UI font " + path + ": it is not a regular file";
     return false;
   }
+  const auto bytes = std::filesystem::file_size(path, ec);
+  if (ec || bytes > kMaxFileBytes) {
+    error = "cannot read the UI font " + path + ": " + (ec ? "its size cannot be read" : "it is too large to be a font");
+    return false;
+  }
+  data.resize(static_cast<size_t>(bytes));
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+    error = "cannot read the UI font " + path + ": it cannot be read";
+    return false;
+  }
+  if (std::string wrong = FontFile::Check(data.data(), data.size()); !wrong.empty()) {
+    error = "cannot read the UI font " + path + ": " + wrong;
+    return false;
+  }
+  auto* info = new stbtt_fontinfo;
+  if (!stbtt_InitFont(info, data.data(), 0)) {
+    delete info;
+    error = "cannot read the UI font " + path + ": it is not a TrueType font";
+    return false;
+  }
+  // GPOS is not checked before reading (FontFile), so kerning comes from the kern table alone.
+  info->gpos = 0;
+  data_ = std::move(data);
+  info->data = data_.data();
   delete info_;
   info_ = info;
   // Printable ASCII, Latin-1 and the usual typographic marks, where the font has them.
   codepoints_.clear();
+  // A glyph number past the font's glyphs would send the reader outside the glyph tables.
   auto add = [&](int cp) {
-    if (stbtt_FindGlyphIndex(info_, cp) != 0) codepoints_.push_back(cp);
+    int glyph = stbtt_FindGlyphIndex(info_, cp);
+    if (glyph > 0 && glyph < info_->numGlyphs) codepoints_.push_back(cp);
   };
   for (int cp = 32; cp < 127; ++cp) add(cp);
   for (int cp = 160; cp < 256; ++cp) add(cp);
@@ -119,12 +146,17 @@ std::unique_ptr<SdlFont::Atlas> SdlFont::Build(int pixels) {
     if (ok) break;
   }
   if (side > 4096) return atlas;
-  std::vector<unsigned char> rgba(alpha.size() * 4);
-  for (size_t i = 0; i < alpha.size(); ++i) {
+  // The packer fills rows from the top: the texture keeps only the rows it used, often half.
+  int height = 1;
+  for (const stbtt_packedchar& p : packed) height = std::max(height, static_cast<int>(p.y1) + 1);
+  height = std::min(height, side);
+  std::vector<unsigned char> rgba(static_cast<size_t>(side) * height * 4);
+  for (size_t i = 0; i < rgba.size() / 4; ++i) {
     rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
     rgba[i * 4 + 3] = alpha[i];
   }
-  atlas->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, side);
+  alpha = {};
+  atlas->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, height);
   if (atlas->texture) {
     SDL_UpdateTexture(atlas->texture, nullptr, rgba.data(), side * 4);
     SDL_SetTextureBlendMode(atlas->texture, SDL_BLENDMODE_BLEND);
@@ -167,7 +199,8 @@ const SdlFont::Glyph* SdlFont::Find(Atlas& atlas, uint32_t cp) const {
 float SdlFont::Advance(Atlas& atlas, uint32_t cp, uint32_t next) const {
   const Glyph* g = Find(atlas, cp);
   float a = g ? g->advance : 0;
-  if (next) a += stbtt_GetCodepointKernAdvance(info_, static_cast<int>(cp), static_cast<int>(next)) * atlas.scale;
+  // Kerning only between glyphs of the atlas: other code points were never checked in the font.
+  if (g && next && atlas.glyphs.count(cp) && atlas.glyphs.count(next)) a += stbtt_GetCodepointKernAdvance(info_, static_cast<int>(cp), static_cast<int>(next)) * atlas.scale;
   return a;
 }
 

@@ -36,8 +36,11 @@ class SdlFont {
   SdlFont(const SdlFont&) = delete;
   SdlFont& operator=(const SdlFont&) = delete;
 
-  // False (and one log line) when the file cannot be read as a font; text is then not drawn.
-  bool Load(const std::string& path);
+  static constexpr size_t kMaxFileBytes = size_t{32} << 20;
+
+  // False, with what is wrong in `error`, when the file cannot be read as a font; a font read
+  // earlier stays in use then.
+  bool Load(const std::string& path, std::string& error);
   bool loaded() const { return info_ != nullptr; }
 
   void Draw(std::string_view text, const ScreenRect& rect, float pixels, Text::Align align, bool wrap, Color color);

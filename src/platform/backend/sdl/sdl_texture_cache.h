@@ -13,6 +13,7 @@ namespace sky {
 
 class ContentLibrary;
 class Log;
+class PicturePreloader;
 
 class SdlTextureCache {
  public:
@@ -24,14 +25,18 @@ class SdlTextureCache {
 
   // Null when the picture cannot be had.
   SDL_Texture* Get(std::string_view name);
+  // Pictures decoded ahead on a worker are taken from there (it must outlive the cache).
+  void UsePreloaded(PicturePreloader* preloaded) { preloaded_ = preloaded; }
 
-  // Decodes PNG bytes into an RGBA texture; fills `error` and returns null on failure.
+  // Reads a PNG file into an RGBA texture; fills `error` (naming the file) and returns null on
+  // failure.
   static SDL_Texture* FromPng(SDL_Renderer* renderer, const std::string& path, std::string& error);
 
  private:
   SDL_Renderer* renderer_;
   const ContentLibrary& content_;
   Log& log_;
+  PicturePreloader* preloaded_ = nullptr;
   std::map<std::string, SDL_Texture*, std::less<>> textures_;  // null: known to be missing
 };
 

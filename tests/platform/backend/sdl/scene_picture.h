@@ -45,7 +45,8 @@ class ScenePicture {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<SdlTextureCache>(renderer_, content, log);
     font_ = std::make_unique<SdlFont>(renderer_, log);
-    font_->Load(content.AssetPath("ttf", "ui_font"));
+    std::string error;
+    if (!font_->Load(content.AssetPath("ttf", "ui_font"), error)) log.Problem(error);
     painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);
   }
   ~ScenePicture() {

@@ -1,0 +1,109 @@
+#include "platform/render/picture_preloader.h"
+
+#include <set>
+
+#include "platform/content/content_library.h"
+#include "platform/content/prototype.h"
+
+namespace sky {
+
+namespace {
+
+void Collect(const nlohmann::json& value, const ContentLibrary& content, std::set<std::string>& seen,
+             std::vector<std::string>& out) {
+  if (value.is_string()) {
+    const std::string& s = value.get_ref<const std::string&>();
+    if (!seen.count(s) && !content.AssetPath("png", s).empty()) {
+      seen.insert(s);
+      out.push_back(s);
+    }
+  } else if (value.is_structured()) {
+    for (const auto& v : value) Collect(v, content, seen, out);
+  }
+}
+
+void Collect(const ObjectProto& object, const ContentLibrary& content, std::set<std::string>& seen,
+             std::vector<std::string>& out) {
+  for (const ComponentProto& c : object.components) {
+    for (const FieldSetting& f : c.fields) Collect(f.value, content, seen, out);
+  }
+  for (const ObjectProto& child : object.children) Collect(child, content, seen, out);
+}
+
+}  // namespace
+
+PicturePreloader::~PicturePreloader() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  taken_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+std::vector<std::string> PicturePreloader::NamesIn(const SceneProto& scene, const ContentLibrary& content) {
+  std::set<std::string> seen;
+  std::vector<std::string> out;
+  for (const ObjectProto& o : scene.objects) Collect(o, content, seen, out);
+  return out;
+}
+
+void PicturePreloader::Start(const ContentLibrary& content, std::vector<std::string> names) {
+  if (worker_.joinable() || names.empty()) return;
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& n : names) entries_.try_emplace(n);
+  }
+  worker_ = std::thread([this, &content, names = std::move(names)]() mutable { Work(content, std::move(names)); });
+}
+
+void PicturePreloader::Work(const ContentLibrary& content, std::vector<std::string> names) {
+  for (const std::string& name : names) {
+    {
+      std::unique_lock lock(mutex_);
+      taken_.wait(lock, [&] { return stop_ || ahead_ < kMaxAheadBytes; });
+      if (stop_) break;
+      auto it = entries_.find(name);
+      if (it == entries_.end() || it->second.done) continue;  // taken (and decoded) already
+    }
+    Entry e;
+    if (PictureFile::Read(content.AssetPath("png", name), e.pixels, e.error)) PictureFile::BleedEdges(e.pixels);
+    e.done = true;
+    std::lock_guard lock(mutex_);
+    auto it = entries_.find(name);
+    if (it != entries_.end()) {
+      if (e.pixels.rgba) ahead_ += static_cast<size_t>(e.pixels.width) * e.pixels.height * 4;
+      it->second = std::move(e);
+    }
+    decoded_.notify_all();
+  }
+  // Whatever was not reached is decoded by its user.
+  std::lock_guard lock(mutex_);
+  for (auto it = entries_.begin(); it != entries_.end();) it = it->second.done ? std::next(it) : entries_.erase(it);
+  decoded_.notify_all();
+}
+
+bool PicturePreloader::Take(std::string_view name, PictureFile::Pixels& out, std::string& error) {
+  std::unique_lock lock(mutex_);
+  auto it = entries_.find(name);
+  if (it == entries_.end()) return false;
+  // A picture the worker has not reached while it waits for room is never coming: the caller
+  // decodes it (the worker skips it then).
+  decoded_.wait(lock, [&] {
+    it = entries_.find(name);
+    return it == entries_.end() || it->second.done || ahead_ >= kMaxAheadBytes;
+  });
+  if (it == entries_.end()) return false;
+  if (!it->second.done) {
+    entries_.erase(it);
+    return false;
+  }
+  out = std::move(it->second.pixels);
+  error = std::move(it->second.error);
+  entries_.erase(it);
+  if (out.rgba) ahead_ -= static_cast<size_t>(out.width) * out.height * 4;
+  taken_.notify_all();
+  return true;
+}
+
+}  // namespace sky

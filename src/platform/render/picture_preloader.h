@@ -1,0 +1,59 @@
+// PicturePreloader: the pictures a scene names, decoded (with their edges bled) on a worker
+// thread ahead of need, so the first screen's PNG decoding overlaps the graphics driver's
+// start instead of following it. Pictures it was not given are decoded by whoever needs them.
+#pragma once
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/render/picture_file.h"
+
+namespace sky {
+
+class ContentLibrary;
+struct SceneProto;
+
+class PicturePreloader {
+ public:
+  // Decoded pictures not yet taken stay under this much memory: the worker waits beyond it, so
+  // decoding ahead never doubles the memory the pictures need.
+  static constexpr size_t kMaxAheadBytes = size_t{4} << 20;
+
+  PicturePreloader() = default;
+  ~PicturePreloader();
+  PicturePreloader(const PicturePreloader&) = delete;
+  PicturePreloader& operator=(const PicturePreloader&) = delete;
+
+  // The pictures `scene` names in its fields (any text naming a PNG asset), in the order met.
+  static std::vector<std::string> NamesIn(const SceneProto& scene, const ContentLibrary& content);
+
+  // Starts decoding; `content` must outlive this object.
+  void Start(const ContentLibrary& content, std::vector<std::string> names);
+
+  // Hands over `name` once decoded (waiting for it while the worker can still reach it): true
+  // with the pixels, or true with an empty result and `error` when it failed. False when it was
+  // never asked for, was taken already, or is left to the caller.
+  bool Take(std::string_view name, PictureFile::Pixels& out, std::string& error);
+
+ private:
+  struct Entry {
+    bool done = false;
+    PictureFile::Pixels pixels;
+    std::string error;
+  };
+  void Work(const ContentLibrary& content, std::vector<std::string> names);
+
+  std::mutex mutex_;
+  std::condition_variable decoded_, taken_;
+  std::map<std::string, Entry, std::less<>> entries_;
+  size_t ahead_ = 0;  // bytes decoded and not taken
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+}  // namespace sky

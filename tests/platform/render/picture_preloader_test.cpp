@@ -1,0 +1,51 @@
+// Pictures decoded ahead on the worker are the same pixels the cache would decode itself, each
+// handed over at most once, and asking in any order never waits for good.
+#include "platform/render/picture_preloader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/content/content_library.h"
+#include "support/engine_fixture.h"
+
+namespace sky {
+namespace {
+
+TEST(PicturePreloader, HandsOverTheFirstScenesPicturesOnceAsTheyWouldDecode) {
+  std::unique_ptr<ContentLibrary> content = ContentLibrary::Load(test::RealContentDir());
+  const SceneProto* menu = content->SceneAt(0);
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> names = PicturePreloader::NamesIn(*menu, *content);
+  ASSERT_FALSE(names.empty());
+  for (const std::string& n : names) EXPECT_FALSE(content->AssetPath("png", n).empty()) << n;
+
+  PicturePreloader preloaded;
+  preloaded.Start(*content, names);
+  // Asked for in the reverse order: the worker decodes in its own order and keeps only so much
+  // ahead, so some are handed over and the rest left to the caller; none twice, none wrong.
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    SCOPED_TRACE(*it);
+    PictureFile::Pixels ahead, direct;
+    std::string error;
+    if (!preloaded.Take(*it, ahead, error)) {
+      EXPECT_NE(*it, names.front()) << "the first picture is always decoded ahead";
+      continue;
+    }
+    ASSERT_TRUE(ahead.rgba) << error;
+    ASSERT_TRUE(PictureFile::Read(content->AssetPath("png", *it), direct, error)) << error;
+    PictureFile::BleedEdges(direct);
+    ASSERT_EQ(ahead.width, direct.width);
+    ASSERT_EQ(ahead.height, direct.height);
+    EXPECT_EQ(std::memcmp(ahead.rgba.get(), direct.rgba.get(), static_cast<size_t>(ahead.width) * ahead.height * 4), 0);
+    EXPECT_FALSE(preloaded.Take(*it, ahead, error)) << "handed over twice";
+  }
+  PictureFile::Pixels none;
+  std::string error;
+  EXPECT_FALSE(preloaded.Take("no_such_picture", none, error));
+}
+
+}  // namespace
+}  // namespace sky
