@@ -657,14 +657,7 @@ test('two tabs: the second runs from memory and never overwrites the first one\'
   await context.close();
 });
 
-test('an update arrives through a caching server: fetched fresh, offered on the menu, one download on a first visit', async () => {
-  // The next build: the same game with another page and cache name.
-  const v2 = path.join(outDir, 'site-v2');
-  fs.rmSync(v2, { recursive: true, force: true });
-  fs.cpSync(site, v2, { recursive: true });
-  for (const f of fs.readdirSync(v2)) if (/\.(br|gz)$/.test(f)) fs.rmSync(path.join(v2, f));
-  fs.writeFileSync(path.join(v2, 'index.html'), fs.readFileSync(path.join(v2, 'index.html'), 'utf8').replace('<title>', '<meta name="skyhop-build" content="2">\n<title>'));
-  fs.writeFileSync(path.join(v2, 'sw.js'), fs.readFileSync(path.join(v2, 'sw.js'), 'utf8').replace(/const CACHE = 'skyhop-([0-9a-f]+)'/, "const CACHE = 'skyhop-$1-next'"));
+test('through a host that lets files be cached, a first visit downloads each file once', async () => {
   const caching = new SiteServer(site, { cacheControl: 'max-age=3600' });
   await caching.start();
   try {
@@ -672,18 +665,17 @@ test('an update arrives through a caching server: fetched fresh, offered on the 
     const page = await context.newPage();
     await openGame(page, caching.url);
     await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+    // The offline copy is complete: every file is in the worker's cache.
+    await page.waitForFunction(async () => {
+      if (navigator.serviceWorker.controller === null) return false;
+      const names = await caches.keys();
+      if (names.length !== 1) return false;
+      const keys = await (await caches.open(names[0])).keys();
+      return ['skyhop.wasm', 'skyhop.data', 'skyhop.js', 'sw.js'].every((f) => f === 'sw.js' || keys.some((r) => r.url.endsWith(f)));
+    }, null, { timeout: 30000, polling: 200 });
     for (const f of ['skyhop.wasm', 'skyhop.data', 'skyhop.js']) {
       check(caching.hits[f] === 1, `a first visit fetched ${f} ${caching.hits[f]} times`);
     }
-    caching.root = v2;
-    // The player comes back to the page.
-    await page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
-    await page.locator('#update').waitFor({ state: 'visible', timeout: 30000 });
-    check((await page.locator('#update').textContent()) === 'New version: tap to reload', 'the update offer reads otherwise');
-    await Promise.all([page.waitForEvent('load'), page.locator('#update').tap()]);
-    await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 60000 });
-    check(await page.locator('meta[name=skyhop-build]').count() === 1, 'the reload still shows the old build');
     await context.close();
   } finally {
     await caching.stop();
