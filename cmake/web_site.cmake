@@ -1,5 +1,7 @@
-# Lays out the page beside the built game in SITE: the files of SOURCE (web/) copied, and the
-# service worker's cache name set from a hash of everything it caches.
+# Lays out the page beside the built game in SITE: the files of SOURCE (web/) copied, the
+# page told the size of each download, the service worker's cache name set from a hash of
+# everything it caches, and a brotli and a gzip copy of every file worth compressing, which
+# scripts/serve-web (or any server that looks for them) sends instead.
 #   cmake -DSOURCE=<web folder> -DSITE=<site folder> -P web_site.cmake
 foreach(var SOURCE SITE)
   if(NOT DEFINED ${var})
@@ -8,10 +10,22 @@ foreach(var SOURCE SITE)
 endforeach()
 
 file(GLOB_RECURSE page_files RELATIVE ${SOURCE} ${SOURCE}/*)
-list(REMOVE_ITEM page_files sw.js)
+list(REMOVE_ITEM page_files sw.js index.html)
 foreach(f ${page_files})
   configure_file(${SOURCE}/${f} ${SITE}/${f} COPYONLY)
 endforeach()
+
+set(sizes "")
+foreach(f skyhop.wasm skyhop.data)
+  if(NOT EXISTS ${SITE}/${f})
+    message(FATAL_ERROR "web_site.cmake: ${SITE}/${f} is missing; build skyhop_web first")
+  endif()
+  file(SIZE ${SITE}/${f} n)
+  string(APPEND sizes "\"${f}\": ${n}, ")
+endforeach()
+string(REGEX REPLACE ", $" "" sizes "${sizes}")
+set(SKYHOP_DOWNLOAD_SIZES "{${sizes}}")
+configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
 
 set(cached index.html skyhop.js skyhop.wasm skyhop.data ${page_files})
 list(REMOVE_DUPLICATES cached)
@@ -30,3 +44,25 @@ string(SHA256 version "${digest_input}")
 string(SUBSTRING ${version} 0 16 SKYHOP_CACHE_VERSION)
 set(SKYHOP_CACHE_FILES "${cache_list}")
 configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)
+
+# Pictures are compressed already; everything else travels packed.
+find_program(GZIP gzip REQUIRED)
+find_program(BROTLI brotli REQUIRED)
+file(GLOB_RECURSE site_files RELATIVE ${SITE} ${SITE}/*)
+foreach(f ${site_files})
+  if(f MATCHES "\\.(br|gz|png)$")
+    continue()
+  endif()
+  if(NOT EXISTS ${SITE}/${f}.gz OR ${SITE}/${f} IS_NEWER_THAN ${SITE}/${f}.gz)
+    execute_process(COMMAND ${GZIP} -9 -n -k -f ${SITE}/${f} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "web_site.cmake: gzip failed on ${f}")
+    endif()
+  endif()
+  if(NOT EXISTS ${SITE}/${f}.br OR ${SITE}/${f} IS_NEWER_THAN ${SITE}/${f}.br)
+    execute_process(COMMAND ${BROTLI} -q 11 -k -f ${SITE}/${f} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "web_site.cmake: brotli failed on ${f}")
+    endif()
+  endif()
+endforeach()

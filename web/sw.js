@@ -9,7 +9,15 @@ const FILES = [
 @SKYHOP_CACHE_FILES@];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil((async () => {
+    // A first install takes the files the page has just downloaded from the browser's cache
+    // (a first visit downloads nothing twice). An update must not: a host that lets files be
+    // cached would hand back the old build, so it asks the server for every file again.
+    const older = (await caches.keys()).some((n) => n.startsWith('skyhop-') && n !== CACHE);
+    const cache = await caches.open(CACHE);
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: older ? 'reload' : 'default' })));
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', (event) => {

@@ -97,6 +97,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyhop_dump() {
   return text.c_str();
 }
 
+// For the page's Back button and update offer: where the player is, cheaply.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* skyhop_scene() {
+  return game && game->engine ? game->engine->activeSceneName().c_str() : "";
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int skyhop_advert_showing() { return game && game->ads && game->ads->showing(); }
+
 // The page is being hidden or closed: what is not yet saved is saved now, as a desktop
 // program saves when it quits.
 extern "C" EMSCRIPTEN_KEEPALIVE void skyhop_flush() {

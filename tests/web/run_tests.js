@@ -32,8 +32,14 @@ const TYPES = {
   '.json': 'application/json',
 };
 
+// `cacheControl` is what it tells the browser (a host that lets files be cached says
+// max-age); `root` may be switched to another build while it runs; `hits` counts the full
+// responses of each file.
 class SiteServer {
-  constructor(root) { this.root = root; this.port = 0; this.server = null; this.requests = 0; }
+  constructor(root, options) {
+    this.root = root; this.port = 0; this.server = null; this.requests = 0; this.hits = {};
+    this.cacheControl = (options && options.cacheControl) || 'no-cache';
+  }
   start() {
     this.server = http.createServer((req, res) => {
       this.requests++;
@@ -43,7 +49,9 @@ class SiteServer {
       if (!file.startsWith(this.root + path.sep)) { res.writeHead(403).end(); return; }
       fs.readFile(file, (err, body) => {
         if (err) { res.writeHead(404).end('not found'); return; }
-        res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+        const name = path.relative(this.root, file);
+        this.hits[name] = (this.hits[name] || 0) + 1;
+        res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': this.cacheControl });
         res.end(body);
       });
     });
@@ -485,6 +493,278 @@ test('installable: manifest with icons and portrait, and a second visit plays of
   } finally {
     await server.start();
   }
+  await context.close();
+});
+
+// ---------------------------------------------------------------------------------------
+// The phone in the hand: Back, updates, rewards, saves that survive, two tabs, the start.
+
+// Runs a level-1 run to its end with full charges (they overshoot); returns the final dump.
+async function dieInLevel1(page, cdp) {
+  await enterLevel1(page);
+  for (let attempt = 0; attempt < 8; attempt++) {
+    const d = await settled(page);
+    if (!player(d)) break;
+    const r = await jump(page, cdp, 1200);
+    if (r.died) break;
+  }
+  return waitFor(page, 'the game over panel', (x) => !player(x) && x.rects['Play Again Button']);
+}
+
+test('Back does what Escape does, and asks before leaving from the main menu', async () => {
+  const { context, page } = await phonePage();
+  await page.goto('about:blank');
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await tap(page, 'Map Button');
+  await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu');
+  const before = (await dump(page)).frame;
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  const back = await waitFor(page, 'the main menu after Back', (x) => x.scene === 'MainMenu');
+  check(back.frame > before, 'the game started over instead of going back a menu');
+  check(page.url().startsWith(server.url), `Back left the page for ${page.url()}`);
+  // On the main menu Back asks; staying keeps the game and its history entry.
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await page.locator('#leave').waitFor({ state: 'visible', timeout: 5000 });
+  await page.locator('#stay').tap();
+  check(await page.locator('#leave').isHidden(), 'the question stays after "Keep playing"');
+  const stayed = await waitFor(page, 'the game going on', (x) => x.scene === 'MainMenu' && x.frame > back.frame + 5);
+  check(page.url().startsWith(server.url), 'staying left the page');
+  // In a run, Back reaches the game as Escape; the page stays.
+  await tap(page, 'Map Button');
+  await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
+  await tap(page, 'Level 01 Play');
+  await waitFor(page, 'level 1', (x) => x.scene === 'Level01' && player(x));
+  await page.evaluate(() => {
+    window.escapes = 0;
+    window.addEventListener('keydown', (e) => { if (e.key === 'Escape') window.escapes++; });
+  });
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await page.waitForFunction(() => window.escapes === 1, null, { timeout: 5000 });
+  check(page.url().startsWith(server.url) && (await dump(page)).frame > stayed.frame, 'Back during a run left or restarted the game');
+  // Leaving from the main menu goes where the player came from.
+  await page.keyboard.press('Escape');
+  await page.reload();
+  await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 60000 });
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+  await page.locator('#leave').waitFor({ state: 'visible', timeout: 5000 });
+  await Promise.all([page.waitForURL('about:blank', { timeout: 10000 }), page.locator('#go').tap()]);
+  await context.close();
+});
+
+test('a rewarded video pays the moment it ends, before Collect, and a reload keeps it', async () => {
+  const { context, page } = await phonePage();
+  const cdp = await context.newCDPSession(page);
+  await openGame(page, server.url);
+  const over = await dieInLevel1(page, cdp);
+  const coins = over.prefs.Coins || 0;
+  await waitFor(page, 'the reward button', (x) => x.rects['Reward Button'], 10000);
+  await tap(page, 'Reward Button');
+  await page.waitForFunction(() => Module.ccall('skyhop_advert_showing', 'number', [], []) === 1, null, { timeout: 10000 });
+  const paid = await waitFor(page, 'the reward in the store', (x) => (x.prefs.Coins || 0) === coins + 5, 15000);
+  check(await page.evaluate(() => Module.ccall('skyhop_advert_showing', 'number', [], [])) === 1, 'the card closed itself: Collect was never left untapped');
+  check(paid.prefs.RewardVideosWatched >= 1, 'the watched count is not saved');
+  await page.reload();  // "Collect" never tapped
+  await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 60000 });
+  const after = await waitFor(page, 'the main menu again', (x) => x.scene === 'MainMenu');
+  check((after.prefs.Coins || 0) === coins + 5, `after a reload Coins is ${after.prefs.Coins}, expected ${coins + 5}`);
+  await context.close();
+});
+
+// A browser of our own on a profile folder, so that it can be killed like a crash kills it.
+async function launchOwnBrowser(profile) {
+  const { spawn } = require('child_process');
+  const args = ['--headless', `--user-data-dir=${profile}`, '--remote-debugging-port=0', '--disable-gpu', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic', 'about:blank'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const child = spawn(chromiumPath, args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  const ws = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('chromium did not start')), 30000);
+    child.stderr.on('data', (b) => {
+      text += b;
+      const m = /DevTools listening on (ws:\S+)/.exec(text);
+      if (m) { clearTimeout(timer); resolve(m[1]); }
+    });
+    child.once('exit', () => reject(new Error(`chromium exited: ${text.slice(-400)}`)));
+  });
+  const own = await chromium.connectOverCDP(ws);
+  return { child, own, context: own.contexts()[0] };
+}
+
+test('a save made just before the browser is killed is there when it is opened again', async () => {
+  const profile = fs.mkdtempSync(path.join(outDir, 'profile-'));
+  let b = await launchOwnBrowser(profile);
+  try {
+    let page = await b.context.newPage();
+    await page.setViewportSize({ width: 390, height: 844 });
+    await openGame(page, server.url);
+    await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+    // A save: the coins a rewarded video pays are flushed at once.
+    await page.evaluate(() => {
+      const text = localStorage.getItem('skyhop.prefs');
+      window.savedBefore = text;
+    });
+    const click = async (name) => { const p = await centreOf(page, name); await page.mouse.click(p.x, p.y); };
+    await click('Map Button');
+    await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
+    await click('Level 01 Play');
+    const saved = await waitFor(page, 'level 1 begun and saved', (x) => x.scene === 'Level01' && x.prefs.TotalGamesPlayed === 1);
+    await page.waitForFunction(() => (localStorage.getItem('skyhop.prefs') || '').includes('"TotalGamesPlayed":1'), null, { timeout: 5000 });
+    await page.waitForTimeout(500);
+    b.child.kill('SIGKILL');
+    await new Promise((r) => b.child.once('exit', r));
+    b = await launchOwnBrowser(profile);
+    page = await b.context.newPage();
+    await openGame(page, server.url);
+    const again = await waitFor(page, 'the main menu after the crash', (x) => x.scene === 'MainMenu');
+    check(again.prefs.TotalGamesPlayed === saved.prefs.TotalGamesPlayed && again.prefs.CurrentLevel === 1,
+      `after the kill the store holds ${JSON.stringify(again.prefs)}`);
+  } finally {
+    await b.own.close().catch(() => {});
+    if (b.child.exitCode === null) {
+      b.child.kill('SIGKILL');
+      await new Promise((r) => b.child.once('exit', r));
+    }
+    try { fs.rmSync(profile, { recursive: true, force: true }); } catch (e) { /* the next run makes its own */ }
+  }
+});
+
+test('two tabs: the second runs from memory and never overwrites the first one\'s progress', async () => {
+  const context = await browser.newContext(PHONE);
+  const first = await context.newPage();
+  await openGame(first, server.url);
+  await enterLevel1(first);
+  await waitFor(first, 'the first run counted', (x) => x.prefs.TotalGamesPlayed === 1);
+  const stored = () => first.evaluate(() => JSON.parse(localStorage.getItem('skyhop.prefs')).values);
+  const second = await context.newPage();
+  await openGame(second, server.url);
+  await second.locator('#notice').waitFor({ state: 'visible', timeout: 5000 });
+  check(/another tab/.test(await second.locator('#notice').textContent()), 'the second tab does not say why it does not save');
+  check(await first.locator('#notice').isHidden(), 'the first tab is told it does not save');
+  await enterLevel1(second);
+  await waitFor(second, 'a run in the second tab', (x) => x.prefs.TotalGamesPlayed === 2);
+  await second.waitForTimeout(500);
+  check((await stored()).TotalGamesPlayed === 1, 'the second tab wrote its progress over the first one\'s');
+  // The first tab goes on saving.
+  await first.keyboard.press('Escape');
+  await first.reload();
+  await first.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 60000 });
+  await enterLevel1(first);
+  await first.waitForFunction(() => JSON.parse(localStorage.getItem('skyhop.prefs')).values.TotalGamesPlayed === 2, null, { timeout: 5000 })
+    .catch(() => { throw new Error('the tab holding the saves stopped saving'); });
+  await context.close();
+});
+
+test('through a host that lets files be cached, a first visit downloads each file once', async () => {
+  const caching = new SiteServer(site, { cacheControl: 'max-age=3600' });
+  await caching.start();
+  try {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    await openGame(page, caching.url);
+    await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+    // The offline copy is complete: every file is in the worker's cache.
+    await page.waitForFunction(async () => {
+      if (navigator.serviceWorker.controller === null) return false;
+      const names = await caches.keys();
+      if (names.length !== 1) return false;
+      const keys = await (await caches.open(names[0])).keys();
+      return ['skyhop.wasm', 'skyhop.data', 'skyhop.js', 'sw.js'].every((f) => f === 'sw.js' || keys.some((r) => r.url.endsWith(f)));
+    }, null, { timeout: 30000, polling: 200 });
+    for (const f of ['skyhop.wasm', 'skyhop.data', 'skyhop.js']) {
+      check(caching.hits[f] === 1, `a first visit fetched ${f} ${caching.hits[f]} times`);
+    }
+    await context.close();
+  } finally {
+    await caching.stop();
+  }
+});
+
+test('first start: one colour until the game, one progress figure, a packed page, the icon once', async () => {
+  const { context, page } = await phonePage();
+  const requests = [];
+  page.on('request', (r) => requests.push(new URL(r.url()).pathname));
+  const statuses = [];
+  await page.exposeFunction('noteStatus', (t) => statuses.push(t));
+  await page.addInitScript(() => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const s = document.getElementById('status');
+      new MutationObserver(() => window.noteStatus(s.textContent)).observe(s, { childList: true, characterData: true, subtree: true });
+    });
+  });
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  const colours = await page.evaluate(() => ['html', 'body', '#canvas', '#loading'].map((s) => getComputedStyle(document.querySelector(s)).backgroundColor));
+  check(new Set(colours).size === 1, `the page shows several background colours before the game: ${colours.join(', ')}`);
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  const theme = await page.evaluate(() => document.querySelector('meta[name=theme-color]').content);
+  check(manifest.background_color === theme && manifest.theme_color === theme, 'the manifest\'s colours differ from the page\'s');
+  const progress = statuses.map((t) => /(\d+) %/.exec(t)).filter(Boolean).map((m) => Number(m[1]));
+  check(progress.every((f, i) => i === 0 || f >= progress[i - 1]), `the progress figure goes back: ${progress.join(' ')}`);
+  check(statuses.includes('Starting…'), `no "Starting…" stage: ${statuses.slice(-3).join(' | ')}`);
+  const i100 = statuses.findIndex((t) => /100 %/.test(t));
+  check(i100 >= 0 && statuses.indexOf('Starting…') > i100, '"Starting…" does not follow the finished downloads');
+  for (const [f, most] of [['/skyhop.wasm', 1], ['/skyhop.data', 1], ['/skyhop.js', 1], ['/icons/icon-192.png', 1]]) {
+    const n = requests.filter((r) => r === f).length;
+    check(n <= most && (f.startsWith('/icons') || n === 1), `${f} was requested ${n} times`);
+  }
+  // What a phone downloads: the packed copies.
+  let packed = 0;
+  for (const f of fs.readdirSync(site)) {
+    if (f.endsWith('.br') || f.endsWith('.gz')) continue;
+    const full = path.join(site, f);
+    if (!fs.statSync(full).isFile()) continue;
+    check(fs.existsSync(full + '.br') || f.endsWith('.png'), `${f} has no packed copy`);
+    packed += fs.statSync(fs.existsSync(full + '.br') ? full + '.br' : full).size;
+  }
+  for (const f of fs.readdirSync(path.join(site, 'icons'))) if (!/\.(br|gz)$/.test(f)) packed += fs.statSync(path.join(site, 'icons', f)).size;
+  figures.packedBytes = packed;
+  check(packed <= 1.5 * 1024 * 1024, `the packed page is ${(packed / 1048576).toFixed(2)} MB`);
+  await context.close();
+});
+
+test('landscape phones see a turn-upright card; the drawing ratio is capped at 2 and follows the canvas', async () => {
+  const { context, page } = await phonePage(null, { viewport: { width: 412, height: 915 }, deviceScaleFactor: 3 });
+  await openGame(page, server.url);
+  let d = await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  check(d.screen.width === 824 && d.screen.height === 1830, `at pixel ratio 3 the drawing is ${d.screen.width}x${d.screen.height}, not 824x1830`);
+  await expectPicture(page, 'ratio3.png', 'the menu at pixel ratio 3');
+  // The canvas alone changes size (as safe-area insets do): the drawing follows.
+  await page.evaluate(() => { document.getElementById('stage').style.bottom = '100px'; });
+  d = await waitFor(page, 'the drawing to follow the canvas', (x) => x.screen.height === 2 * (915 - 100), 5000);
+  check(d.screen.width === 824, `width ${d.screen.width} after a height change`);
+  await page.evaluate(() => { document.getElementById('stage').style.bottom = ''; });
+  check(await page.locator('#turn').isHidden(), 'the turn card shows in portrait');
+  await page.setViewportSize({ width: 915, height: 412 });
+  await page.locator('#turn').waitFor({ state: 'visible', timeout: 5000 });
+  check(/upright/.test(await page.locator('#turn').textContent()), 'the card does not say what to do');
+  await page.waitForTimeout(300);
+  const f0 = (await dump(page)).frame;
+  await page.waitForTimeout(500);
+  check((await dump(page)).frame === f0, 'the game runs on behind the turn card');
+  await page.setViewportSize({ width: 412, height: 915 });
+  await page.locator('#turn').waitFor({ state: 'hidden', timeout: 5000 });
+  await waitFor(page, 'frames again upright', (x) => x.frame > f0 + 5, 5000);
+  await context.close();
+});
+
+test('long frames lower the drawing ratio, and it comes back once frames keep time', async () => {
+  // A small screen, so that only the slowed CPU makes frames long on a software renderer.
+  const { context, page } = await phonePage(null, { viewport: { width: 180, height: 320 } });
+  const cdp = await context.newCDPSession(page);
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  check(await page.evaluate(() => window.skyhopDrawingRatio()) === 2, 'the ratio does not start at the device\'s');
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 20 });
+  await page.waitForFunction(() => window.skyhopDrawingRatio() < 2, null, { timeout: 30000, polling: 500 })
+    .catch(() => { throw new Error('slow frames did not lower the drawing ratio'); });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await page.waitForFunction(() => window.skyhopDrawingRatio() === 2, null, { timeout: 30000, polling: 500 })
+    .catch(() => { throw new Error('the drawing ratio did not come back'); });
+  const d = await waitFor(page, 'a sharp picture again', (x) => x.screen.width === 360, 5000);
+  check(d.screen.height === 640, `drawing ${d.screen.width}x${d.screen.height} after recovering`);
   await context.close();
 });
 

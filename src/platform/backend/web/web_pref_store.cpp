@@ -34,9 +34,15 @@ EM_JS(int, skyhop_storage_get, (const char* key, char* buf, int cap), {
 });
 
 // kStored once the browser holds the value; kFull when over quota; kBlocked otherwise.
+// The page (web/index.html) may hold the writes back while another tab owns the saves, and
+// mirrors each one where a browser that dies right after cannot lose it.
 EM_JS(int, skyhop_storage_set, (const char* key, const char* value), {
+  var page = globalThis.skyhopSaves;
+  if (page && !page.writable()) return 0;
   try {
-    globalThis.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+    var k = UTF8ToString(key), v = UTF8ToString(value);
+    globalThis.localStorage.setItem(k, v);
+    if (page) page.wrote(k, v);
     return 0;
   } catch (e) {
     var full = e && (e.name === 'QuotaExceededError' || e.name === 'NS_ERROR_DOM_QUOTA_REACHED' || e.code === 22);
