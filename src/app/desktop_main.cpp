@@ -106,6 +106,48 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// What a start opens before the game can run: the content, the store and the window.
+struct Opening {
+  std::unique_ptr<sky::ContentLibrary> content;
+  sky::PicturePreloader preloaded;
+  sky::SdlAppConfig config;
+  sky::SdlApp::Window window;
+  std::unique_ptr<sky::PrefStore> prefs;
+};
+
+// The content is read, and the first screen's pictures decoded, on workers while the graphics
+// driver starts: the slowest steps of a start. 0 when all is open; otherwise the exit status,
+// with everything opened closed again and the reason printed.
+int Open(const sky::DesktopOptions& options, std::chrono::steady_clock::time_point started, sky::Log& log,
+         Opening& out, std::string& error) {
+  using namespace sky;
+  auto reading = std::async(std::launch::async, [&options, &out, folder = ContentFolder(options.contentDir)] {
+    std::unique_ptr<ContentLibrary> lib = ContentLibrary::Load(folder);
+    const SceneProto* first = options.scene.empty() ? lib->SceneAt(0) : lib->FindScene(options.scene);
+    if (first) out.preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
+    return lib;
+  });
+  out.config = WindowConfig(options, started);
+  out.config.preloaded = &out.preloaded;
+  const bool sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!sdl) error = std::string("cannot start SDL: ") + SDL_GetError();
+  const bool windowOpen = sdl && SdlApp::OpenWindow(out.config, out.window, error);
+  try {
+    out.content = reading.get();
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "skyhop: %s", e.what());
+  } catch (const std::bad_alloc&) {
+    std::fputs("skyhop: out of memory while loading the content\n", stderr);
+  }
+  out.prefs = out.content ? OpenStore(options.prefsFile, log) : nullptr;
+  if (windowOpen && out.prefs) return 0;
+  if (!windowOpen) Fail(error);
+  if (out.window.renderer) SDL_DestroyRenderer(out.window.renderer);
+  if (out.window.window) SDL_DestroyWindow(out.window.window);
+  if (sdl) SDL_Quit();
+  return out.content && windowOpen ? 2 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -126,48 +168,19 @@ int main(int argc, char** argv) {
 
   Log log;
   log.SetVerbose(options.verbose);  // a player's terminal hears of real problems only
-  // The content is read, and the first screen's pictures decoded, on workers while the
-  // graphics driver starts: the slowest steps of a start.
-  std::unique_ptr<ContentLibrary> content;
-  PicturePreloader preloaded;
-  auto reading = std::async(std::launch::async, [&options, &preloaded, folder = ContentFolder(options.contentDir)] {
-    std::unique_ptr<ContentLibrary> lib = ContentLibrary::Load(folder);
-    const SceneProto* first = options.scene.empty() ? lib->SceneAt(0) : lib->FindScene(options.scene);
-    if (first) preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
-    return lib;
-  });
-  SdlAppConfig config = WindowConfig(options, started);
-  config.preloaded = &preloaded;
-  SdlApp::Window window;
-  const bool sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-  if (!sdl) error = std::string("cannot start SDL: ") + SDL_GetError();
-  const bool windowOpen = sdl && SdlApp::OpenWindow(config, window, error);
-  try {
-    content = reading.get();
-  } catch (const ContentError& e) {
-    std::fprintf(stderr, "skyhop: %s", e.what());
-  } catch (const std::bad_alloc&) {
-    std::fputs("skyhop: out of memory while loading the content\n", stderr);
-  }
-  std::unique_ptr<PrefStore> prefs = content ? OpenStore(options.prefsFile, log) : nullptr;
-  if (!windowOpen || !prefs) {
-    if (!windowOpen) Fail(error);
-    if (window.renderer) SDL_DestroyRenderer(window.renderer);
-    if (window.window) SDL_DestroyWindow(window.window);
-    if (sdl) SDL_Quit();
-    return content && windowOpen ? 2 : 1;
-  }
+  Opening start;
+  if (int failed = Open(options, started, log, start, error)) return failed;
   SystemClock clock;
   Random random(options.seed ? *options.seed : static_cast<uint64_t>(clock.NowTicks()));
   HouseAdService ads;
 
   int status = 1;
   {
-    SdlApp app(config, *content, log);
+    SdlApp app(start.config, *start.content, log);
     std::unique_ptr<Engine> engine;
-    if (app.Open(error, window)) {  // the sound device comes with the window
+    if (app.Open(error, start.window)) {  // the sound device comes with the window
       BootConfig boot;
-      boot.services = {content.get(), prefs.get(), &clock, &ads, &log, &random};
+      boot.services = {start.content.get(), start.prefs.get(), &clock, &ads, &log, &random};
       boot.houseAds = &ads;
       boot.mixer = &app.mixer();
       boot.startScene = options.scene;
@@ -185,8 +198,8 @@ int main(int argc, char** argv) {
     const bool ran = engine != nullptr;
     engine.reset();
     if (options.frameStats && ran) PrintFrameStats(app);
-    prefs->Flush();
-    prefs->Drain();
+    start.prefs->Flush();
+    start.prefs->Drain();
   }
   SDL_Quit();
   return status;
