@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "frontend/purchase_manager.h"
 #include "platform/core/engine.h"
@@ -131,13 +132,16 @@ void ClearOfCourse(Engine& engine, Object& made) {
     roomX = 1.5f * (character.xMax - character.xMin);
     roomY = character.yMax - character.yMin;
   }
+  // The course only grows to the right, and no platform reaches (travel included) more than a
+  // few units from its root: those far behind the new one cannot crowd it. Looking at them all
+  // made every landing of a long run cost more than the one before.
+  constexpr float kReach = 12;
   std::vector<CourseBox> course;
-  std::vector<const Object*> seen{&made};
+  std::unordered_set<const Object*> seen{&made};
   for (Object* o : engine.FindAllWithTag("Platform")) {
     const Object* root = o;
     while (root->transform().parent()) root = &root->transform().parent()->object();
-    if (std::find(seen.begin(), seen.end(), root) != seen.end()) continue;
-    seen.push_back(root);
+    if (!seen.insert(root).second || root->transform().position().x < placed.xMin - kReach) continue;
     if (CourseBox b; SweptBox(*root, b)) course.push_back(b);
   }
   const float shift = ClearanceShift(placed, course, roomX, roomY);
