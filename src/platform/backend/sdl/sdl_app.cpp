@@ -69,7 +69,7 @@ bool SdlApp::Open(std::string& error, Window made) {
   gamepads_.Start();
   textures_ = std::make_unique<SdlTextureCache>(renderer_, content_, log_);
   textures_->UsePreloaded(config_.preloaded);
-  font_ = std::make_unique<SdlFont>(renderer_, log_);
+  font_ = std::make_unique<SdlFont>(renderer_);
   std::string fontPath = content_.AssetPath("ttf", "ui_font");
   if (fontPath.empty()) {
     auto fonts = content_.AssetNames("ttf");

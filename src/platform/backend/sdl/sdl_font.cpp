@@ -22,7 +22,7 @@ bool IsSpace(uint32_t c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-SdlFont::SdlFont(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {}
+SdlFont::SdlFont(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlFont::~SdlFont() {
   for (auto& [px, atlas] : atlases_) {

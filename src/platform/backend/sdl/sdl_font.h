@@ -24,14 +24,12 @@ struct stbtt_fontinfo;
 
 namespace sky {
 
-class Log;
-
 class SdlFont {
  public:
   static constexpr int kMaxAtlases = 12;
   static constexpr float kMinPixels = 9;
 
-  SdlFont(SDL_Renderer* renderer, Log& log);
+  explicit SdlFont(SDL_Renderer* renderer);
   ~SdlFont();
   SdlFont(const SdlFont&) = delete;
   SdlFont& operator=(const SdlFont&) = delete;
@@ -76,7 +74,6 @@ class SdlFont {
   std::vector<Line> Layout(Atlas& atlas, const std::vector<uint32_t>& cps, float maxWidth, bool wrap) const;
 
   SDL_Renderer* renderer_;
-  Log& log_;
   std::vector<unsigned char> data_;
   stbtt_fontinfo* info_ = nullptr;
   std::vector<int> codepoints_;

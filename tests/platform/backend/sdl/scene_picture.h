@@ -44,7 +44,7 @@ class ScenePicture {
     if (!renderer_) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     textures_ = std::make_unique<SdlTextureCache>(renderer_, content, log);
-    font_ = std::make_unique<SdlFont>(renderer_, log);
+    font_ = std::make_unique<SdlFont>(renderer_);
     std::string error;
     if (!font_->Load(content.AssetPath("ttf", "ui_font"), error)) log.Problem(error);
     painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);

@@ -49,7 +49,7 @@ class SdlDecoders : public ::testing::Test {
 TEST_F(SdlDecoders, DamagedFontsAreRefusedAndTheFontInUseStays) {
   const std::string good = ReadAll(test::RealContentDir() + "/assets/fonts/ui_font.ttf");
   ASSERT_GT(good.size(), 20000u);
-  SdlFont font(renderer, log);
+  SdlFont font(renderer);
   std::string error;
   ASSERT_TRUE(font.Load(test::RealContentDir() + "/assets/fonts/ui_font.ttf", error)) << error;
   const float width = font.Measure("Play again", 24);
