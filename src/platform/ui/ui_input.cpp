@@ -163,15 +163,7 @@ void UiInput::HandleKeyDown(Key key) {
   if (key == Key::kOther || std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end()) return;
   keysDown_.push_back(key);
   if (key == Key::kEnter) {
-    if (Object* focused = focus_.Shown(engine_)) {
-      Press press;
-      press.fromKey = true;
-      press.key = key;
-      press.pointerId = -1 - static_cast<int>(key);
-      press.aim = focused;
-      const Vec2 at = Centre(UiLayout::RectOf(*focused));
-      return Begin(press, at, UiLayout::HitTest(engine_, at));
-    }
+    if (Object* focused = focus_.Shown(engine_)) return PressWithKey(key, *focused);
   }
   std::vector<Ref<KeyBinding>> bindings;
   for (KeyBinding* b : engine_.FindComponents<KeyBinding>())
@@ -179,19 +171,23 @@ void UiInput::HandleKeyDown(Key key) {
   for (auto& ref : bindings) {
     KeyBinding* b = ref.Get();
     if (!b || !Usable(&b->object())) continue;  // switched off by an earlier binding
-    if (Object* target = b->pressTarget.Get(); Usable(target)) {
-      Press press;
-      press.fromKey = true;
-      press.key = key;
-      press.pointerId = -1 - static_cast<int>(key);
-      press.aim = target;
-      const Vec2 at = Centre(UiLayout::RectOf(*target));
-      Begin(press, at, UiLayout::HitTest(engine_, at));
-    }
+    if (Object* target = b->pressTarget.Get(); Usable(target)) PressWithKey(key, *target);
     if (!ref.Live()) continue;
     const std::vector<OperationBinding> operations = b->onPress;
     for (auto& op : operations) op.Invoke();
   }
+}
+
+void UiInput::PressWithKey(Key key, Object& target) {
+  // A finger at the target's centre, held for as long as the key is: whatever covers the
+  // centre takes the press, as it would a finger's.
+  Press press;
+  press.fromKey = true;
+  press.key = key;
+  press.pointerId = -1 - static_cast<int>(key);
+  press.aim = &target;
+  const Vec2 at = Centre(UiLayout::RectOf(target));
+  Begin(press, at, UiLayout::HitTest(engine_, at));
 }
 
 Key UiInput::ConfirmAs() {

@@ -113,6 +113,7 @@ class UiInput : public EngineSystem {
   void Send(Object& handler, PointerEvent& event, bool down);
   PointerEvent MakeEvent(Vec2 pixel, const Press& press, Object* target) const;
   bool Held(const Object& handler) const;
+  void PressWithKey(Key key, Object& target);
   Key ConfirmAs();
   size_t FindPointerPress(int pointerId) const;
 
