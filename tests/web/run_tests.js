@@ -917,6 +917,12 @@ test('a cancelled touch, a hidden page or a page put away during a charge makes 
     check(!(await rises(page, start.y, 1500)), `the character jumped after a ${name} during the charge`);
     const d = await dump(page);
     check(d.frame > 0 && player(d), `the run did not go on after a ${name}`);
+    // Going away pauses the run: it goes on from its pause panel, after the countdown.
+    if (d.rects['Resume Button']) {
+      await tap(page, 'Resume Button');
+      await waitFor(page, `the pause panel closed after a ${name}`, (x) => !x.rects['Resume Button']);
+      await page.waitForTimeout(3400);
+    }
     // The next touch charges and jumps as usual.
     await hold(page, cdp, 'Jump Button', 250);
     check(await rises(page, start.y, 1500), `no jump from the first touch after a ${name}`);

@@ -5,7 +5,7 @@
 
 Everything is copied as it is, except long sounds: a 16-bit PCM WAV whose samples take more
 than LONG_SOUND_BYTES (the music loop, the fanfares and cheers) is rewritten as 8-bit PCM with
-triangular dither. That halves it and makes it compress about three times better, which is
+rectangular dither. That halves it and makes it compress about three times better, which is
 most of what keeps the page's first download small; the short effects that play on every
 jump, landing, coin and button keep their full 16 bits. The desktop game reads the original
 files. Output is deterministic, and unchanged files are not rewritten.
@@ -50,8 +50,10 @@ def to_8bit(data):
     rng = random.Random(1)  # the same bytes on every build
     out = bytearray(count)
     for i, v in enumerate(values):
-        # Triangular dither of one 8-bit step keeps quiet passages from turning into buzz.
-        d = (rng.random() - rng.random()) * 256.0
+        # Dither of one 8-bit step keeps quiet passages from turning into buzz. Rectangular
+        # rather than triangular: it packs about a tenth smaller, which keeps the page's
+        # download under its limit, for a faint hiss that is masked by the music itself.
+        d = (rng.random() - 0.5) * 256.0
         q = int(round((v + d) / 256.0)) + 128
         out[i] = 0 if q < 0 else 255 if q > 255 else q
     fmt8 = struct.pack('<HHIIHH', 1, channels, rate, rate * channels, channels, 8)
