@@ -917,11 +917,13 @@ test('a cancelled touch, a hidden page or a page put away during a charge makes 
     check(!(await rises(page, start.y, 1500)), `the character jumped after a ${name} during the charge`);
     const d = await dump(page);
     check(d.frame > 0 && player(d), `the run did not go on after a ${name}`);
-    // Going away pauses the run: it goes on from its pause panel, after the countdown.
-    if (d.rects['Resume Button']) {
+    // Going away pauses the run (its game time stands still); it goes on from its pause
+    // panel once the countdown is over.
+    const t0 = d.time;
+    await page.waitForTimeout(300);
+    if ((await dump(page)).time === t0) {
       await tap(page, 'Resume Button');
-      await waitFor(page, `the pause panel closed after a ${name}`, (x) => !x.rects['Resume Button']);
-      await page.waitForTimeout(3400);
+      await waitFor(page, `the run going on after a ${name}`, (x) => x.time > t0, 10000);
     }
     // The next touch charges and jumps as usual.
     await hold(page, cdp, 'Jump Button', 250);
