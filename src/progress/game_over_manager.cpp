@@ -79,7 +79,11 @@ void GameOverManager::GameOverShowPanel() {
   if (finalScore) finalScore->text = "Total jumps made\n" + std::to_string(score);
   if (const ScoreManager* scoring = ScoreManager::instance.Get()) {
     if (runBest) runBest->text = std::to_string(std::max(scoring->bestAtStart, score));
-    if (runCoins) runCoins->text = "+" + std::to_string(scoring->runCoins);
+    if (runCoins) {
+      // Built by appending: GCC 12's -Wrestrict misreads "+" + string at -O3.
+      std::string coins(1, '+');
+      runCoins->text = coins.append(std::to_string(scoring->runCoins));
+    }
     if (newBestRibbon) newBestRibbon->SetActive(scoring->beatBest());
   } else if (newBestRibbon) {
     newBestRibbon->SetActive(false);

@@ -71,7 +71,7 @@ TEST_P(NewBest, TheRunShowsItsBestLiveAndTheGameOverPanelSumsItUp) {
   Frames(1);
   EXPECT_EQ(Label("Final Score"), "Total jumps made\n" + std::to_string(c.score));
   EXPECT_EQ(Label("Run Best Value"), c.bestShown);
-  EXPECT_EQ(Label("Run Coins Value"), "+" + std::to_string(c.coins));
+  EXPECT_EQ(Label("Run Coins Value"), std::string(1, '+').append(std::to_string(c.coins)));
   EXPECT_EQ(Active("New Best Ribbon"), c.ribbon);
 }
 

@@ -54,7 +54,7 @@ class SdlGamepadsTest : public ::testing::Test {
   }
   static std::string Describe(const PadInput& in) {
     std::string s;
-    for (const PadInput::Change& c : in.keys) s += std::string(c.down ? "+" : "-") + std::string(KeyName(c.key)) + " ";
+    for (const PadInput::Change& c : in.keys) s.append(c.down ? "+" : "-").append(KeyName(c.key)).append(" ");
     if (in.cancel) s += "cancel";
     return s;
   }
