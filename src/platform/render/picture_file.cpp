@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -31,6 +32,21 @@ std::string InWords(const char* reason) {
   return "its data is damaged";
 }
 
+// stb_image copies each image data chunk into a buffer it makes on the first non-empty one, so
+// an empty chunk before that hands memcpy a null pointer. No encoder writes empty image data
+// chunks; a file with one is refused before stb reads it.
+bool HasEmptyImageData(const unsigned char* data, size_t size) {
+  size_t at = 8;  // past the signature
+  while (at + 8 <= size) {
+    const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
+                            (uint32_t{data[at + 2]} << 8) | uint32_t{data[at + 3]};
+    if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;
+    if (length > size - at - 8) return false;  // cut short: stb says so in its own words
+    at += 12 + static_cast<size_t>(length);
+  }
+  return false;
+}
+
 }  // namespace
 
 void PictureFile::Pixels::Free::operator()(unsigned char* p) const { stbi_image_free(p); }
@@ -58,6 +74,10 @@ bool PictureFile::Decode(const unsigned char* data, size_t size, Pixels& out, st
   if (w > kMaxSide || h > kMaxSide) {
     error = "it is " + std::to_string(w) + " × " + std::to_string(h) + " pixels, larger than the " +
             std::to_string(kMaxSide) + " × " + std::to_string(kMaxSide) + " a picture may be";
+    return false;
+  }
+  if (HasEmptyImageData(data, size)) {
+    error = "its data is damaged: it has an empty image data chunk";
     return false;
   }
   unsigned char* px = stbi_load_from_memory(data, length, &w, &h, &comp, 4);
