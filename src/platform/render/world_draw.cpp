@@ -25,6 +25,20 @@ void WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h, std:
   out.clear();
   const WorldRect view = camera.VisibleRect(w, h);
   const float ppu = camera.PixelsPerUnit(w, h);
+  // One picture over a world rectangle; sprites and particles are drawn alike.
+  auto Emit = [&](const Object& object, std::string_view sprite, const WorldRect& at, float width, float height,
+                  Color color, float opacity, int order) -> SpriteDrawItem& {
+    const Vec2 topLeft = camera.WorldToScreen({at.xMin, at.yMax, 0}, w, h);
+    SpriteDrawItem& item = out.emplace_back();
+    item.object = &object;
+    item.sprite = sprite;
+    item.rect = {topLeft.x, topLeft.y, width * ppu, height * ppu};
+    item.color = color;
+    item.color.a = opacity;
+    item.opacity = opacity;
+    item.order = order;
+    return item;
+  };
   for (SpriteRenderer* r : engine.FindComponents<SpriteRenderer>()) {
     if (!r->visible) continue;
     const float opacity = r->color.a > 0 ? std::fmin(r->color.a, 1.0f) : 0.0f;
@@ -47,17 +61,9 @@ void WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h, std:
     for (int k = first; k <= last; ++k) {
       const WorldRect copy{area.xMin + k * ww, area.yMin, area.xMax + k * ww, area.yMax};
       if (!view.Overlaps(copy)) continue;
-      const Vec2 topLeft = camera.WorldToScreen({copy.xMin, copy.yMax, 0}, w, h);
-      SpriteDrawItem& item = out.emplace_back();
-      item.object = &r->object();
-      item.sprite = r->sprite.name;
-      item.rect = {topLeft.x, topLeft.y, ww * ppu, wh * ppu};
-      item.color = r->color;
-      item.color.a = opacity;
-      item.opacity = opacity;
+      SpriteDrawItem& item = Emit(r->object(), r->sprite.name, copy, ww, wh, r->color, opacity, r->order);
       item.flipX = (sx < 0) != (k % 2 != 0);
       item.flipY = sy < 0;
-      item.order = r->order;
     }
   }
   for (ParticleEmitter* e : engine.FindComponents<ParticleEmitter>()) {
@@ -66,15 +72,7 @@ void WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h, std:
       if (!(size > 0) || !(opacity > 0)) continue;
       const WorldRect area{q.position.x - size / 2, q.position.y - size / 2, q.position.x + size / 2, q.position.y + size / 2};
       if (!view.Overlaps(area)) continue;
-      const Vec2 topLeft = camera.WorldToScreen({area.xMin, area.yMax, 0}, w, h);
-      SpriteDrawItem& item = out.emplace_back();
-      item.object = &e->object();
-      item.sprite = e->sprite.name;
-      item.rect = {topLeft.x, topLeft.y, size * ppu, size * ppu};
-      item.color = e->color;
-      item.color.a = opacity;
-      item.opacity = opacity;
-      item.order = e->order;
+      Emit(e->object(), e->sprite.name, area, size, size, e->color, opacity, e->order);
     }
   }
   std::stable_sort(out.begin(), out.end(),
