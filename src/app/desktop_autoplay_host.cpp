@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/backend/sdl/sdl_app.h"
+#include "platform/backend/sdl/sdl_gamepads.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
 #include "platform/ui/ui_layout.h"
@@ -18,13 +19,7 @@ DesktopAutoplayHost::DesktopAutoplayHost(SdlApp& app, Engine& engine, Log& log, 
   // A pad SDL reads like any plugged-in one: the game sees it arrive and its buttons change.
   // SDL drops pad input while the window lacks focus, which a bot's window may never get.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "Skyhop autoplay pad";
-  padIndex_ = SDL_JoystickAttachVirtualEx(&desc);
+  padIndex_ = SdlGamepads::AttachVirtual("Skyhop autoplay pad");
   if (padIndex_ >= 0) pad_ = SDL_JoystickOpen(padIndex_);
   if (!pad_) log_.Write(std::string("No virtual gamepad: ") + SDL_GetError());
 }

@@ -53,6 +53,16 @@ void SdlGamepads::Start() {
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
+int SdlGamepads::AttachVirtual(const char* name) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = name;
+  return SDL_JoystickAttachVirtualEx(&desc);
+}
+
 SdlGamepads::Pad* SdlGamepads::Find(SDL_JoystickID id) {
   auto it = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
   return it == pads_.end() ? nullptr : &*it;

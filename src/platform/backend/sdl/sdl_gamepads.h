@@ -38,6 +38,9 @@ class SdlGamepads {
   // True when `e` was a controller's event; what it asks for is added to `out`.
   bool Handle(const SDL_Event& e, PadInput& out);
   size_t open() const { return pads_.size(); }
+  // Plugs in a pad that exists only in SDL (for the bot and the tests): it arrives, and its
+  // buttons change, exactly as a real one's. Its device index, or -1 with SDL's error.
+  static int AttachVirtual(const char* name);
 
  private:
   struct Pad {

@@ -25,13 +25,7 @@ class SdlGamepadsTest : public ::testing::Test {
     SDL_Quit();
   }
   void Plug() {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test pad";
-    index = SDL_JoystickAttachVirtualEx(&desc);
+    index = SdlGamepads::AttachVirtual("Test pad");
     ASSERT_GE(index, 0) << SDL_GetError();
     joystick = SDL_JoystickOpen(index);
     ASSERT_NE(joystick, nullptr);
