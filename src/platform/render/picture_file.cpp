@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace sky {
@@ -32,19 +33,22 @@ std::string InWords(const char* reason) {
   return "its data is damaged";
 }
 
-// stb_image copies each image data chunk into a buffer it makes on the first non-empty one, so
-// an empty chunk before that hands memcpy a null pointer. No encoder writes empty image data
-// chunks; a file with one is refused before stb reads it.
-bool HasEmptyImageData(const unsigned char* data, size_t size) {
+// stb_image trusts each chunk's length: it makes room for an image data chunk before finding
+// the file too short for it (up to 2 GiB for a few bytes), and it copies an empty chunk met
+// before its buffer exists through a null pointer. No encoder writes either, so a file with
+// one is refused before stb reads it. Empty means no problem.
+std::string ChunkProblem(const unsigned char* data, size_t size) {
   size_t at = 8;  // past the signature
   while (at + 8 <= size) {
     const uint32_t length = (uint32_t{data[at]} << 24) | (uint32_t{data[at + 1]} << 16) |
                             (uint32_t{data[at + 2]} << 8) | uint32_t{data[at + 3]};
-    if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;
-    if (length > size - at - 8) return false;  // cut short: stb says so in its own words
+    if (length > size - at - 8) return "it is cut short: a chunk is longer than the rest of the file";
+    if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+      return "its data is damaged: it has an empty image data chunk";
+    }
     at += 12 + static_cast<size_t>(length);
   }
-  return false;
+  return {};
 }
 
 }  // namespace
@@ -76,8 +80,8 @@ bool PictureFile::Decode(const unsigned char* data, size_t size, Pixels& out, st
             std::to_string(kMaxSide) + " × " + std::to_string(kMaxSide) + " a picture may be";
     return false;
   }
-  if (HasEmptyImageData(data, size)) {
-    error = "its data is damaged: it has an empty image data chunk";
+  if (std::string problem = ChunkProblem(data, size); !problem.empty()) {
+    error = std::move(problem);
     return false;
   }
   unsigned char* px = stbi_load_from_memory(data, length, &w, &h, &comp, 4);

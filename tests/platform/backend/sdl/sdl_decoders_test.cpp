@@ -88,6 +88,13 @@ std::string Resized(std::string png, uint32_t w, uint32_t h) {
   return png;
 }
 
+// A PNG's bytes with its first image data chunk claiming `length` bytes.
+std::string ImageDataClaims(std::string png, uint32_t length) {
+  const size_t at = png.find("IDAT") - 4;
+  for (int i = 0; i < 4; ++i) png[at + i] = static_cast<char>(length >> (24 - 8 * i));
+  return png;
+}
+
 TEST_F(SdlDecoders, DamagedOrHugePicturesAreRefusedInWords) {
   const std::string good = ReadAll(test::RealContentDir() + "/assets/pictures/characters/char01.png");
   ASSERT_GT(good.size(), 100u);
@@ -102,6 +109,8 @@ TEST_F(SdlDecoders, DamagedOrHugePicturesAreRefusedInWords) {
        "16384 × 16384 pixels, larger than the 4096 × 4096"},
       {"4097 wide", [&](const std::string& p) { WriteAll(p, Resized(good, 4097, 8)); }, "4097 × 8 pixels"},
       {"cut short", [&](const std::string& p) { WriteAll(p, good.substr(0, good.size() / 2)); }, "cut short"},
+      {"a chunk claims 2 GiB", [&](const std::string& p) { WriteAll(p, ImageDataClaims(good, 0x7ffffff0u)); },
+       "cut short"},
       {"not a PNG", [&](const std::string& p) { WriteAll(p, "GIF89a and so on"); }, "not a PNG file"},
       {"empty", [&](const std::string& p) { WriteAll(p, ""); }, "it is empty"},
       {"missing", [](const std::string&) {}, "no such file"},
