@@ -192,7 +192,9 @@ TEST_F(GameManagerTest, EveryNewPlatformLeavesRoomAgainstEveryPlatformPlacedBefo
         EXPECT_EQ(ClearanceShift(made, {before}, roomX, roomY), 0.0f) << "platform " << i << " crowds " << j;
       }
     }
-    if (step == 0.0f) EXPECT_GT(course.back()->transform().position().x, 40.0f) << "the pile was not made";
+    if (step == 0.0f) {
+      EXPECT_GT(course.back()->transform().position().x, 40.0f) << "the pile was not made";
+    }
   }
 }
 
