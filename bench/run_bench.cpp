@@ -283,7 +283,9 @@ BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level10, "Level10")->UseManualTime()
 // steady on a shared machine where the separate rows above drift apart.
 void BM_GameplayGrowthInTurns(benchmark::State& state, const char* scene) {
   using Clock = std::chrono::steady_clock;
-  constexpr int kBatch = 64;
+  // Long turns: each turn begins with the other run's data in the caches, which the game
+  // never sees.
+  constexpr int kBatch = 512;
   auto fresh = std::make_unique<Run>(scene);
   sky::ProcessState::Saved freshValues = sky::ProcessState::SaveAll();
   auto grown = std::make_unique<Run>(scene);  // starts from the initial values
@@ -312,16 +314,16 @@ void BM_GameplayGrowthInTurns(benchmark::State& state, const char* scene) {
   fresh.reset();
   if (ended) state.SkipWithError("the run ended while measuring");
 }
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level01, "Level01")->Arg(10000)->Arg(100000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level02, "Level02")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level03, "Level03")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level04, "Level04")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level05, "Level05")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level06, "Level06")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level07, "Level07")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level08, "Level08")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level09, "Level09")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level10, "Level10")->Arg(10000)->Arg(100000)->ArgName("landings")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level01, "Level01")->Arg(10000)->Arg(100000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level02, "Level02")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level03, "Level03")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level04, "Level04")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level05, "Level05")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level06, "Level06")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level07, "Level07")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level08, "Level08")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level09, "Level09")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level10, "Level10")->Arg(10000)->Arg(100000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
 
 // A whole run played through the jump button by the best bot, up to two minutes of game time.
 void BM_AutoplayRun(benchmark::State& state) {
