@@ -116,7 +116,7 @@ void DailyRun::KeepBest(int32_t score) {
 
 void DailyRun::ShowLabel() {
   if (!label) return;
-  label->text = "Daily " + DailyCourse::DateText(day_) + "   best " + std::to_string(best_);
+  label->text = "Daily " + DailyCourse::DateText(day_) + "  \xC2\xB7  today's best " + std::to_string(best_);
 }
 
 }  // namespace sky
