@@ -46,49 +46,56 @@ bool DailyRun::GhostsShown(const PrefStore& prefs) { return prefs.ReadInt(kGhost
 void DailyRun::OnCreate() {
   daily_ = DailyCourse::Playing(engine());
   if (badge) badge->SetActive(daily_);
-  if (!daily_) return;
-  day_ = DailyCourse::day;
-  // The course depends on the date alone: the generator, the next platform's template and the
-  // platforms' bobbing all start from the same place for everyone.
-  engine().random().Seed(DailyCourse::SeedOf(day_));
-  GameManager::nextPlatform = 0;
-  engine().time().SetCourseTime(0);
-  PurchaseManager::currentLevel = DailyCourse::kLevel;
-  RunRecorder::nextDay = day_;
+  if (daily_) {
+    day_ = DailyCourse::day;
+    // The course depends on the date alone: the generator, the next platform's template and the
+    // platforms' bobbing all start from the same place for everyone.
+    engine().random().Seed(DailyCourse::SeedOf(day_));
+    GameManager::nextPlatform = 0;
+    engine().time().SetCourseTime(0);
+    PurchaseManager::currentLevel = DailyCourse::kLevel;
+    RunRecorder::nextDay = day_;
 
-  PrefStore& prefs = engine().prefs();
-  DailyBook book = DailyBook::Read(prefs, day_, &engine().log());
-  book.CountTry(day_);
-  book.Write(prefs);
-  const DailyEntry& today = book.Day(day_);
-  best_ = today.best;
-  ghostCode_ = today.ghost;
-  ShowLabel();
+    PrefStore& prefs = engine().prefs();
+    DailyBook book = DailyBook::Read(prefs, day_, &engine().log());
+    book.CountTry(day_);
+    book.Write(prefs);
+    const DailyEntry& today = book.Day(day_);
+    best_ = today.best;
+    ghostCode_ = today.ghost;
+    ShowLabel();
+  }
+  PrepareGhost();
 }
 
-void DailyRun::OnBegin() {
-  if (!ghost) return;
+void DailyRun::PrepareGhost() {
+  if (!ghost || !GhostsShown(engine().prefs())) return;
   // A raced run is its own ghost, daily or not.
   const RunPlayback* playback = engine().FindSystem<RunPlayback>();
   const RunRecord* raced = playback ? playback->raced() : nullptr;
-  if (!raced && (!daily_ || ghostCode_.empty())) return;
-  if (!GhostsShown(engine().prefs())) return;
+  const std::string code = raced ? EncodeRunCode(*raced) : daily_ ? ghostCode_ : std::string();
+  if (code.empty()) return;
   RunRecord record;
-  if (raced) {
-    record = *raced;
-  } else {
-    std::string why;
-    if (!DecodeRunCode(ghostCode_, record, why)) {
-      engine().log().Write("DailyRun: the day's ghost is left out: " + why);
-      return;
-    }
-  }
-  GhostTrack track = GhostTrack::Simulate(engine().content(), record);
-  if (!track.ok()) {
-    engine().log().Write("DailyRun: the ghost could not be re-played: " + track.problem());
+  std::string why;
+  if (!DecodeRunCode(code, record, why)) {
+    engine().log().Write("DailyRun: the day's ghost is left out: " + why);
     return;
   }
-  ghost->Play(track.poses(), CharacterPicture(record.character));
+  if (trackedCode.get() != code) {
+    GhostTrack track = GhostTrack::Simulate(engine().content(), record);
+    if (!track.ok()) {
+      engine().log().Write("DailyRun: the ghost could not be re-played: " + track.problem());
+      return;
+    }
+    trackedCode = code;
+    trackedPoses = track.poses();
+  }
+  ghostCharacter_ = record.character;
+}
+
+// The character templates are known once the Game Manager is made.
+void DailyRun::OnBegin() {
+  if (ghostCharacter_ != 0) ghost->Play(trackedPoses.get(), CharacterPicture(ghostCharacter_));
 }
 
 void DailyRun::OnFrame() {

@@ -289,25 +289,28 @@ TEST_F(DailyGame, TheGhostRunsTheBestTryBehindThePlayerSeeThroughAndBodiless) {
   for (int hold = 4; hold <= 44 && best.score < 1; hold += 2) best = PlayTry(hold);
   ASSERT_GE(best.score, 1);
 
-  // The next try stands still: the ghost alone jumps, along the best try's very path.
-  engine->LoadSceneNow(DailyCourse::kScene);
-  SpriteRenderer& ghost = GhostPicture();
-  const SpriteRenderer* player = PlayerJumpScript::instance->object().GetComponent<SpriteRenderer>();
-  ASSERT_NE(player, nullptr);
-  EXPECT_EQ(ghost.object().GetComponent<RigidBody2D>(), nullptr);
-  EXPECT_EQ(ghost.object().GetComponent<Collider>(), nullptr);
-  size_t f = 0;
-  for (; f < best.path.size(); ++f) {
-    engine->Frame(1.0 / 60);
-    ASSERT_TRUE(ghost.visible) << "frame " << f;
-    ASSERT_EQ(ghost.object().transform().position(), best.path[f]) << "frame " << f;
+  // The next tries stand still: the ghost alone jumps, along the best try's very path (the
+  // second from the track kept since the first).
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE("try " + std::to_string(attempt) + " after the best");
+    engine->LoadSceneNow(DailyCourse::kScene);
+    SpriteRenderer& ghost = GhostPicture();
+    const SpriteRenderer* player = PlayerJumpScript::instance->object().GetComponent<SpriteRenderer>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(ghost.object().GetComponent<RigidBody2D>(), nullptr);
+    EXPECT_EQ(ghost.object().GetComponent<Collider>(), nullptr);
+    for (size_t f = 0; f < best.path.size(); ++f) {
+      engine->Frame(1.0 / 60);
+      ASSERT_TRUE(ghost.visible) << "frame " << f;
+      ASSERT_EQ(ghost.object().transform().position(), best.path[f]) << "frame " << f;
+    }
+    EXPECT_LT(ghost.order, player->order);
+    EXPECT_GT(ghost.color.a, 0.2f);
+    EXPECT_LT(ghost.color.a, 0.7f);
+    EXPECT_EQ(ghost.sprite, player->sprite);
+    Frames(2);
+    EXPECT_FALSE(ghost.visible) << "the ghost leaves where its run ended";
   }
-  EXPECT_LT(ghost.order, player->order);
-  EXPECT_GT(ghost.color.a, 0.2f);
-  EXPECT_LT(ghost.color.a, 0.7f);
-  EXPECT_EQ(ghost.sprite, player->sprite);
-  Frames(2);
-  EXPECT_FALSE(ghost.visible) << "the ghost leaves where its run ended";
 }
 
 TEST_F(DailyGame, TheSwitchInSettingsTurnsTheGhostOff) {
