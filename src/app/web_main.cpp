@@ -80,6 +80,7 @@ void WatchSharedLink(sky::Engine& engine) {
 }
 
 void Frame(void*) {
+  if (game->shown) game->app->mixer().OpenDevice();
   if (!game->app->Step(*game->engine, game->ads.get())) {
     emscripten_cancel_main_loop();
     game->prefs->Flush();
@@ -157,6 +158,7 @@ int main() {
   } catch (const std::bad_alloc&) {
     return Fail("The game's content did not load: out of memory");
   }
+  WebPage::MarkStartStep("content-loaded");
 
   game->prefs = std::make_unique<WebPrefStore>(game->log);
   WebPrefStore::RequestPersistence();
@@ -167,9 +169,11 @@ int main() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(std::string("Cannot start: ") + SDL_GetError());
   SdlAppConfig config;
+  config.soundLater = true;  // opened once the first frame is up
   game->app = std::make_unique<SdlApp>(config, *game->content, game->log);
   std::string error;
   if (!game->app->Open(error)) return Fail(error);
+  WebPage::MarkStartStep("window-open");
 
   BootConfig boot;
   boot.services = {game->content.get(), game->prefs.get(), &game->clock, game->ads.get(), &game->log,
@@ -178,6 +182,7 @@ int main() {
   boot.mixer = &game->app->mixer();
   game->engine = EngineBoot::Start(boot, error);
   if (!game->engine) return Fail("The game's content is incomplete: " + error + ".");
+  WebPage::MarkStartStep("engine-started");
   WatchSharedLink(*game->engine);
   // Seen on the window before SDL's own handler on the canvas turns it into a lift.
   emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, &TouchCancelled);

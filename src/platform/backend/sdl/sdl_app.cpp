@@ -67,7 +67,7 @@ bool SdlApp::Open(std::string& error, Window made) {
   SDL_GetRendererInfo(renderer_, &info);
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  mixer_ = std::make_unique<SdlMixer>(log_);
+  mixer_ = std::make_unique<SdlMixer>(log_, config_.soundLater);
   gamepads_.Start();
   textures_ = std::make_unique<SdlTextureCache>(renderer_, content_, log_);
   textures_->UsePreloaded(config_.preloaded);
@@ -80,7 +80,9 @@ bool SdlApp::Open(std::string& error, Window made) {
   if (fontPath.empty()) log_.Problem("No UI font in the content; text will not be drawn");
   else if (!font_->Load(fontPath, error)) return false;  // a damaged font: say so and stop, not crash later
   painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);
-  SetIcon();
+#ifndef __EMSCRIPTEN__
+  SetIcon();  // (a browser shows the page's icon; a window icon would be decoded for nothing)
+#endif
   return true;
 }
 

@@ -54,6 +54,7 @@ struct SdlAppConfig {
   bool paced = true;       // false: no vsync or waiting, frames as fast as they draw
   bool measure = false;    // record frame times
   PicturePreloader* preloaded = nullptr;  // pictures decoded ahead, when there are
+  bool soundLater = false;  // the sound device waits for mixer().OpenDevice()
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
