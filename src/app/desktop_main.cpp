@@ -37,6 +37,7 @@
 #include "platform/services/system_clock.h"
 #include "run/daily_course.h"
 #include "run/run_code.h"
+#include "run/run_playback.h"
 
 namespace {
 
@@ -207,6 +208,9 @@ int main(int argc, char** argv) {
       DesktopAutoplayHost host(app, *engine, log, ads, options.input);
       PlayAutoplayRuns(host, options.autoplay.settings, options.autoplay.runs, options.seed.value_or(1), std::cout);
       status = 0;
+    } else if (!options.watch.empty() && !options.screenshot.empty()) {
+      engine->Use<RunPlayback>().Watch(*engine, watched);  // the picture is taken on the way
+      status = app.Run(*engine, &ads);
     } else if (!options.watch.empty()) {
       DesktopAutoplayHost host(app, *engine, log, ads, options.input);
       const AutoplayRun run = PlayRecordedRun(host, watched);

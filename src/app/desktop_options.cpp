@@ -106,8 +106,8 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
   if (ok && out.daily && (!out.scene.empty() || !out.watch.empty()))
     ok = r.Fail("--daily goes with neither --scene nor --watch");
   if (ok && out.quitAtEnd && out.watch.empty()) ok = r.Fail("--quit-at-end only goes with --watch");
-  if (ok && !out.watch.empty() && (out.autoplay.runs > 0 || !out.screenshot.empty()))
-    ok = r.Fail("--watch goes with neither --autoplay nor --screenshot");
+  if (ok && !out.watch.empty() && out.autoplay.runs > 0) ok = r.Fail("--watch and --autoplay do not go together");
+  if (ok && out.quitAtEnd && !out.screenshot.empty()) ok = r.Fail("--quit-at-end and --screenshot do not go together");
   if (ok && out.autoplay.runs > 0 && !out.screenshot.empty())
     ok = r.Fail("--autoplay and --screenshot do not go together");
   error = r.error();
