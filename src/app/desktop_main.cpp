@@ -34,6 +34,7 @@
 #include "platform/services/memory_pref_store.h"
 #include "platform/services/random.h"
 #include "platform/services/system_clock.h"
+#include "run/run_code.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ sky::SdlAppConfig WindowConfig(const sky::DesktopOptions& options, std::chrono::
   config.measure = options.frameStats;
   config.paced = !options.unpaced;
   // The bot plans in frames of 1/60 s; unpaced frames would otherwise be mere instants.
-  config.fixedStep = options.autoplay.runs > 0 || options.unpaced;
+  config.fixedStep = options.autoplay.runs > 0 || !options.watch.empty() || options.unpaced;
   return config;
 }
 
@@ -166,6 +167,12 @@ int main(int argc, char** argv) {
   }
   if (options.help) return std::fputs(DesktopUsage(), stdout), 0;
 
+  sky::RunRecord watched;
+  if (!options.watch.empty() && !DecodeRunCode(options.watch, watched, error)) {
+    std::fprintf(stderr, "skyhop: %s\n", error.c_str());
+    return 2;
+  }
+
   Log log;
   log.SetVerbose(options.verbose);  // a player's terminal hears of real problems only
   Opening start;
@@ -192,6 +199,11 @@ int main(int argc, char** argv) {
       DesktopAutoplayHost host(app, *engine, log, ads, options.input);
       PlayAutoplayRuns(host, options.autoplay.settings, options.autoplay.runs, options.seed.value_or(1), std::cout);
       status = 0;
+    } else if (!options.watch.empty()) {
+      DesktopAutoplayHost host(app, *engine, log, ads, options.input);
+      const AutoplayRun run = PlayRecordedRun(host, watched);
+      std::cout << ToJson(run).dump() << '\n' << std::flush;
+      status = options.quitAtEnd || run.end == "quit" ? 0 : app.Run(*engine, &ads);
     } else {
       status = app.Run(*engine, &ads);
     }

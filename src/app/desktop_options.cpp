@@ -37,6 +37,8 @@ const char* DesktopUsage() {
                   "  --screenshot FILE   run --frames N frames (default 1), save the window as PNG, quit\n"
                   "  --frames N\n") +
       kAutoplayUsage +
+      "  --watch CODE        play back a shared run, print its run line when it ends\n"
+      "  --quit-at-end       with --watch: quit then\n"
       "  --input HOW         how the bot presses: touch (default), mouse, keys or pad\n"
       "  --unpaced           draw frames as fast as possible (each still 1/60 s of game)\n"
       "  --frame-stats       on quitting, print frame times as one JSON line\n"
@@ -77,6 +79,10 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       uint64_t seed = 0;
       ok = r.Number(seed, uint64_t{0}, std::numeric_limits<uint64_t>::max());
       out.seed = seed;
+    } else if (r.Is("--watch")) {
+      ok = r.Text(out.watch) && (!out.watch.empty() || r.Fail("--watch needs a run code"));
+    } else if (r.Is("--quit-at-end")) {
+      out.quitAtEnd = true;
     } else if (r.Is("--frames")) {
       ok = r.Number(out.frames, 1, 1000000);
     } else if (r.Is("--input")) {
@@ -88,6 +94,9 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
     }
   }
   if (ok) ok = CheckAutoplayOptions(r, out.autoplay);
+  if (ok && out.quitAtEnd && out.watch.empty()) ok = r.Fail("--quit-at-end only goes with --watch");
+  if (ok && !out.watch.empty() && (out.autoplay.runs > 0 || !out.screenshot.empty()))
+    ok = r.Fail("--watch goes with neither --autoplay nor --screenshot");
   if (ok && out.autoplay.runs > 0 && !out.screenshot.empty())
     ok = r.Fail("--autoplay and --screenshot do not go together");
   error = r.error();

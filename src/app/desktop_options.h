@@ -24,6 +24,8 @@ struct DesktopOptions {
   int frames = 1;
   std::string scene;       // empty: the catalog's first scene
   AutoplayOptions autoplay;
+  std::string watch;        // a run code to play back
+  bool quitAtEnd = false;   // with watch: quit once the run has played
   AutoplayInput input = AutoplayInput::kTouch;
   bool unpaced = false;     // frames as fast as they draw
   bool frameStats = false;  // print frame-time figures on quitting

@@ -14,6 +14,7 @@
 #include "platform/services/pref_store.h"
 #include "platform/services/random.h"
 #include "run/course_clearance.h"
+#include "run/run_recorder.h"
 
 namespace sky {
 
@@ -97,6 +98,7 @@ void GameManager::OnCreate() {
   PrefStore& prefs = engine().prefs();
   selectedCharacter = prefs.Has("SelectedCharacter") ? prefs.ReadInt("SelectedCharacter") : 1;
   engine().log().Write("Selected Character is " + std::to_string(selectedCharacter));
+  RunRecorder::CourseStarts(engine(), selectedCharacter);
   CreateInitialPlatforms();
 }
 

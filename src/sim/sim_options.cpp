@@ -10,7 +10,8 @@ namespace sky {
 
 const char* SimUsage() {
   return "usage: skyhop-sim [--script FILE] [--prefs FILE] [--seed N] [--content DIR] [--start SCENE]\n"
-         "                  [--clock TICKS] [--log] [--autoplay RUNS [--level L] [--skill S]]\n"
+         "                  [--clock TICKS] [--log] [--autoplay RUNS [--level L] [--skill S] [--print-codes]]\n"
+         "                  [--replay CODE]\n"
          "Reads a scenario script (standard input without --script); see the README.\n";
 }
 
@@ -36,6 +37,9 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
       ok = r.Text(out.options.startScene);
     } else if (r.Is("--seed")) {
       ok = r.Number(out.options.seed, uint64_t{0}, kAny);
+    } else if (r.Is("--replay")) {
+      ok = r.Text(out.replay);
+      out.replayGiven = true;
     } else if (r.Is("--clock")) {
       uint64_t ticks = 0;
       ok = r.Number(ticks, uint64_t{0}, kAny);
@@ -45,6 +49,7 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
     }
   }
   if (ok) ok = CheckAutoplayOptions(r, out.autoplay);
+  if (ok && out.replayGiven && out.autoplay.runs > 0) ok = r.Fail("--replay and --autoplay do not go together");
   error = r.error();
   return ok;
 }
