@@ -119,12 +119,20 @@ const Named kNamed[] = {
     {"Gameplay frame, Level10, after 100 landings", "BM_GameplayFrame/Level10/landings:100/mixed:1", true},
     {"Gameplay frame, Level10, after 1,000 landings", "BM_GameplayFrame/Level10/landings:1000/mixed:1", true},
     {"Gameplay frame, Level10, after 10,000 landings", "BM_GameplayFrame/Level10/landings:10000/mixed:1", true},
+    {"Gameplay frame, Level01, after 100,000 landings", "BM_GameplayFrame/Level01/landings:100000/mixed:1", true},
+    {"Gameplay frame, Level10, after 100,000 landings", "BM_GameplayFrame/Level10/landings:100000/mixed:1", true},
     {"Gameplay frame, ", "BM_GameplayFrame/*", true},
     {"Gameplay frame, everything awake, ", "BM_GameplayFrameAllAwake/*", true},
     // The run's feedback busy (dust, sparkles, coin flights, pops): compare with the plain
     // frames above at the same number of landings.
     {"Gameplay frame, Level01, effects busy, at the start of a run", "BM_GameplayFrameWithEffects/landings:0", true},
     {"Gameplay frame, Level01, effects busy, after 100 landings", "BM_GameplayFrameWithEffects/landings:100", true},
+    // The frame and its twin's step taken in turns within one benchmark: the steadier figure on
+    // a shared machine.
+    {"Gameplay frame at the start of a run ÷ the raw Box2D step of its copy, taken in turns, Level01 (goal ≤ 1.2×)",
+     "BM_GameplayFrameOverTwin/Level01", false, "ratio", Kind::kRatio},
+    {"Gameplay frame at the start of a run ÷ the raw Box2D step of its copy, taken in turns, Level10 (goal ≤ 1.2×)",
+     "BM_GameplayFrameOverTwin/Level10", false, "ratio", Kind::kRatio},
     {"Raw Box2D step of a copy of the Level01 frame's world, at the start of a run",
      "BM_GameplayTwinStep/Level01/landings:0/mixed:1", true},
     {"Raw Box2D step of a copy of the Level10 frame's world, at the start of a run",

@@ -14,6 +14,7 @@
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/render/picture_file.h"
+#include "platform/render/picture_preloader.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
@@ -421,6 +422,9 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
     if (firstFrameSeconds_ < 0)
       firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.started).count();
   }
+  // The first screen is up: what is still decoded ahead waits for later screens, at the cost
+  // of its memory all along.
+  if (framesRun_ == 1 && config_.preloaded) config_.preloaded->Finish();
 #ifndef __EMSCRIPTEN__
   // (In a browser the animation frames set the pace.)
   if (!vsync_ && !screenshot && config_.paced) {
