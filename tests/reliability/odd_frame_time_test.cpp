@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/object.h"
 #include "platform/services/test_ad_service.h"
@@ -95,14 +99,18 @@ TEST_P(OddFrameTime, EverySceneRunsThroughOddFrameTimes) {
   ExpectSane("three normal seconds after");
 }
 
+// Runs in every test process as the tests register, so it reads the scene index alone: loading
+// the whole library here cost each of the suite's processes a tenth of a second (more under the
+// sanitizers) for one suite's names.
 std::vector<std::string> CatalogScenes() {
   std::vector<std::string> names;
-  try {
-    auto lib = ContentLibrary::Load(test::RealContentDir());
-    for (const auto& s : lib->scenes()) names.push_back(s->name);
-  } catch (const ContentError&) {
-    names = {"MainMenu"};  // the test then fails on loading and shows the problems
-  }
+  std::ifstream in(std::filesystem::path(test::RealContentDir()) / "scenes" / "index.json");
+  const nlohmann::json index = nlohmann::json::parse(in, nullptr, false);
+  if (index.is_object() && index.contains("scenes") && index["scenes"].is_array())
+    for (const auto& entry : index["scenes"])
+      if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
+        names.push_back(entry["name"].get<std::string>());
+  if (names.empty()) names = {"MainMenu"};  // the test then fails on loading and shows the problems
   return names;
 }
 

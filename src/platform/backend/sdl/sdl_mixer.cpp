@@ -30,9 +30,16 @@ float SafeVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) 
 
 }  // namespace
 
-SdlMixer::SdlMixer(Log& log) : log_(log) {
+SdlMixer::SdlMixer(Log& log, bool later) : log_(log) {
+  if (!later) OpenDevice();
+}
+
+void SdlMixer::OpenDevice() {
+  if (tried_) return;
+  tried_ = true;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.Problem(std::string("No sound: ") + SDL_GetError());
+    voices_.fill(Voice{});
     return;
   }
   SDL_AudioSpec want{}, got{};
@@ -45,6 +52,7 @@ SdlMixer::SdlMixer(Log& log) : log_(log) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
     log_.Problem(std::string("No sound: ") + SDL_GetError());
+    voices_.fill(Voice{});
     return;
   }
   rate_ = got.freq > 0 ? got.freq : 48000;
@@ -56,12 +64,16 @@ SdlMixer::SdlMixer(Log& log) : log_(log) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
       log_.Problem(std::string("No sound: ") + SDL_GetError());
+      voices_.fill(Voice{});
       return;
     }
     rate_ = got.freq > 0 ? got.freq : 48000;
     channels_ = 2;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  for (auto& v : voices_) {
+    if (v.id != 0) v.step = static_cast<double>(v.clip->sampleRate()) / rate_;
+  }
+  ApplyPause();
 }
 
 SdlMixer::~SdlMixer() {
@@ -70,7 +82,7 @@ SdlMixer::~SdlMixer() {
 
 VoiceId SdlMixer::Start(const AudioClip& clip, float volume, bool loop, const std::string&) {
   VoiceId id = nextId_++;
-  if (!device_ || clip.silent() || clip.sampleRate() <= 0) return id;
+  if ((tried_ && !device_) || clip.silent() || clip.sampleRate() <= 0) return id;
   AudioLock lock(device_);
   // A free slot, else the oldest voice that is not a loop (music keeps playing).
   Voice* slot = nullptr;
