@@ -104,8 +104,8 @@ std::string EncodeRunCode(const RunRecord& r) {
   PutVarint(b, Zigzag(r.firstPlatform));
   PutVarint(b, r.seed);
   PutVarint(b, r.drawn);
-  uint64_t clock = 0;  // (the web build's library has no std::bit_cast)
-  std::memcpy(&clock, &r.courseTime, sizeof clock);
+  uint64_t clock = 0;
+  std::memcpy(&clock, &r.courseTime, sizeof clock);  // (the web's library has no bit_cast)
   for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>((clock >> (8 * i)) & 0xff));
   if (r.daily()) PutVarint(b, Zigzag(r.day));
   PutVarint(b, r.steps);
@@ -208,6 +208,13 @@ bool DecodeRunCode(std::string_view code, RunRecord& out, std::string& why) {
   if (!in.ok()) return damaged(in.problem());
   out = std::move(r);
   return true;
+}
+
+std::string_view CodeInLink(std::string_view text) {
+  const size_t at = text.rfind("watch=");
+  if (at == std::string_view::npos) return text;
+  std::string_view code = text.substr(at + 6);
+  return code.substr(0, code.find_first_of("&#"));
 }
 
 }  // namespace sky
