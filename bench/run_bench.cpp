@@ -9,6 +9,7 @@
 
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -231,6 +232,33 @@ BENCHMARK_CAPTURE(BM_GameplayTwinStep, Level10, "Level10")
     ->Args({0, 1})
     ->ArgNames({"landings", "mixed"})
     ->Unit(benchmark::kMicrosecond);
+
+// The gameplay frame and the raw step of its world's twin taken in turns, a batch of each at a
+// time, so both see the same machine: on a shared one the ratio holds where the two separate
+// benchmarks above drift apart. The benchmark's time is the gameplay frame's.
+void BM_GameplayFrameOverTwin(benchmark::State& state, const char* scene) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatch = 64;
+  Run run(scene);
+  sky::PhysicsWorld& physics = run.engine->Use<sky::PhysicsWorld>();
+  std::unique_ptr<b2World> twin = TwinOf(physics.world());
+  const auto step = static_cast<float>(physics.settings().fixedStep);
+  twin->Step(step, 8, 3);
+  Clock::duration game{}, raw{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) run.engine->Frame(kFrame);
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) twin->Step(step, 8, 3);
+    const auto t2 = Clock::now();
+    game += t1 - t0;
+    raw += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kBatch);
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(game).count() / std::chrono::duration<double>(raw).count();
+}
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level01, "Level01")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level10, "Level10")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A whole run played through the jump button by the best bot, up to two minutes of game time.
 void BM_AutoplayRun(benchmark::State& state) {

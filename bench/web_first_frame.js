@@ -61,8 +61,27 @@ async function firstFrame(browser, url, condition) {
   await page.goto(url);
   await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 120000, polling: 20 });
   const ms = await page.evaluate(() => window.skyhopFirstFrameAt);
+  const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
   await context.close();
-  return ms / 1000;
+  return { seconds: ms / 1000, marks };
+}
+
+// Where the start goes: the page's and the game's marks, as time since the step before.
+const STEPS = [
+  ['skyhop-downloaded', 'downloads'], ['skyhop-instantiated', 'code ready'], ['skyhop-main', 'runtime and files'],
+  ['skyhop-content-loaded', 'content read'], ['skyhop-window-open', 'canvas, renderer, font'],
+  ['skyhop-engine-started', 'engine'], ['skyhop-first-frame', 'first scene and frame'],
+];
+function stepLine(runs) {
+  const median = (xs) => xs.sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  let before = 0;
+  return STEPS.map(([mark, what]) => {
+    const at = median(runs.map((r) => r.marks[mark]).filter((x) => x !== undefined));
+    if (at === undefined) return `${what} ?`;
+    const part = `${what} ${Math.round(at - before)}`;
+    before = at;
+    return part;
+  }).join(', ') + ' ms';
 }
 
 async function main() {
@@ -72,10 +91,12 @@ async function main() {
   const rows = [];
   try {
     for (const c of CONDITIONS) {
-      const times = [];
-      for (let i = 0; i < reps; i++) times.push((await firstFrame(browser, server.url, c)).toFixed(3));
+      const runs = [];
+      for (let i = 0; i < reps; i++) runs.push(await firstFrame(browser, server.url, c));
+      const times = runs.map((r) => r.seconds.toFixed(3));
       rows.push(`${c.what}\tseconds\t ${times.join(' ')}`);
       console.error(`web first frame: ${c.what}: ${times.join(' ')} s`);
+      console.error(`  steps (medians): ${stepLine(runs)}`);
     }
   } finally {
     await browser.close();

@@ -8,7 +8,8 @@ set(SKYHOP_FUZZ_HARNESS
   tests/fuzz/store_blob_harness.cpp
   tests/fuzz/content_file_harness.cpp
   tests/fuzz/scenario_script_harness.cpp
-  tests/fuzz/decoder_harness.cpp)
+  tests/fuzz/decoder_harness.cpp
+  tests/fuzz/run_code_harness.cpp)
 
 if(TARGET skyhop_tests)
   add_executable(store-writer tests/tools/store_writer_main.cpp)
@@ -28,13 +29,13 @@ if(SKYHOP_FUZZ)
   # The scripts run over test content only, so the fuzz targets take the simulator's process
   # and script reader without the game's components (half the sources to build).
   add_library(skyhop_fuzz_harness OBJECT ${SKYHOP_FUZZ_HARNESS} tests/platform/core/probe_components.cpp
-    src/sim/scenario_runner.cpp src/sim/sim_process.cpp)
+    src/sim/scenario_runner.cpp src/sim/sim_process.cpp src/run/run_code.cpp)
   target_include_directories(skyhop_fuzz_harness PUBLIC tests)
   target_link_libraries(skyhop_fuzz_harness PUBLIC skyhop_headless skyhop_platform)
   target_compile_definitions(skyhop_fuzz_harness PRIVATE SKYHOP_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   target_compile_options(skyhop_fuzz_harness PRIVATE ${SKYHOP_WARNINGS})
   skyhop_pch(skyhop_fuzz_harness)
-  foreach(target store_file store_blob content_loader scenario_script picture font wav)
+  foreach(target store_file store_blob content_loader scenario_script picture font wav run_code)
     add_executable(fuzz_${target} tests/fuzz/${target}_fuzz.cpp)
     target_link_libraries(fuzz_${target} PRIVATE skyhop_fuzz_harness skyhop_headless skyhop_platform)
     target_compile_options(fuzz_${target} PRIVATE ${SKYHOP_WARNINGS})

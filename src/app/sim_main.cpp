@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   try {
     SimProcess process(cl.options);
     if (cl.autoplay.runs > 0) return RunAutoplay(process, cl);
+    if (cl.replayGiven) return RunReplay(process, cl);
     ScenarioRunner runner(process, [](const std::string& line) { std::cout << line << '\n' << std::flush; });
     if (cl.script.empty() || cl.script == "-") {
       runner.Run(std::cin);

@@ -27,6 +27,9 @@
 #include "run/platform_movement.h"
 #include "run/platform_speed.h"
 #include "run/player_jump_script.h"
+#include "run/run_code.h"
+#include "run/run_playback.h"
+#include "run/run_recorder.h"
 
 namespace sky {
 
@@ -73,7 +76,7 @@ Box WorldBox(const BoxCollider2D& c) {
 // Where a platform part will be: its world offset after m more frames of its own movement.
 class Forecast {
  public:
-  Forecast(const Object& part, const Engine& engine) : now_(engine.time().time()) {
+  Forecast(const Object& part, const Engine& engine) : now_(engine.time().courseTime()) {
     for (const Transform* t = &part.transform(); t; t = t->parent()) {
       const Object& o = t->object();
       if (auto* bob = o.GetComponent<PlatformSpeed>(); bob && bob->begun()) {
@@ -154,15 +157,40 @@ class Bot {
     } else {
       result.end = Loop();
     }
+    return Finish(result);
+  }
+
+  // The same run again from its record, measured the same way.
+  AutoplayRun Watch(const RunRecord& record) {
+    AutoplayRun result;
+    result.run = 1;
+    result.level = record.level;
+    RunPlayback& playback = engine_.Use<RunPlayback>();
+    playback.Watch(engine_, record, true);
+    chaser_ = engine_.FindComponent<DeathController>();
+    if (ScoreManager::instance.Live()) result.goal = ScoreManager::instance->goalToUnlock;
+    if (!PlayerJumpScript::instance.Live()) {
+      result.end = "dead";
+    } else {
+      while (Step() == Outcome::kGoOn && !playback.finished(engine_)) {
+      }
+      if (end_.empty()) end_ = "timeout";  // the record stops with the character still there
+      result.end = end_;
+    }
+    return Finish(result);
+  }
+
+ private:
+  AutoplayRun& Finish(AutoplayRun& result) {
     result.frames = frames_;
     result.longestWait = static_cast<double>(std::max(longestWait_, sinceScore_)) * kFrame;
     result.score = Score();
     result.coins = coinLandings_;
+    if (settings_.printCodes) result.code = EncodeRunCode(RunRecorder::Current(engine_));
     host_.log().TakeCaptured();
     return result;
   }
 
- private:
   enum class Outcome { kGoOn, kEnded };
 
   // One frame; notes how the run ended when it did.
@@ -433,9 +461,20 @@ AutoplayRun PlayAutoplayRun(AutoplayHost& host, const AutoplaySettings& settings
   return Bot(host, settings, aim).Play(runNumber);
 }
 
+AutoplayRun PlayRecordedRun(AutoplayHost& host, const RunRecord& record) {
+  // The record says when the run ends, however long it went on.
+  static const AutoplaySettings kWatching{.frameLimit = std::numeric_limits<int>::max()};
+  std::mt19937_64 unused;
+  return Bot(host, kWatching, unused).Watch(record);
+}
+
 nlohmann::json ToJson(const AutoplayRun& r) {
-  return {{"run", r.run}, {"level", r.level}, {"score", r.score}, {"coins", r.coins},
-          {"frames", r.frames}, {"longestWait", r.longestWait}, {"end", r.end}};
+  nlohmann::json j = {{"run", r.run},       {"level", r.level},
+                      {"score", r.score},   {"coins", r.coins},
+                      {"frames", r.frames}, {"longestWait", r.longestWait},
+                      {"end", r.end}};
+  if (!r.code.empty()) j["code"] = r.code;
+  return j;
 }
 
 void PlayAutoplayRuns(AutoplayHost& host, const AutoplaySettings& settings, int runs, uint64_t seed,

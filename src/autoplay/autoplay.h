@@ -21,6 +21,7 @@ struct AutoplaySettings {
   int frameLimit = 7200;  // a run that lasts this long ends as a "timeout"
   int stopAtScore = 0;   // above 0: the run ends as soon as its score reaches this
   bool trace = false;    // each plan as a line on standard error
+  bool printCodes = false;  // each run's line carries its run code
 };
 
 struct AutoplayRun {
@@ -32,12 +33,19 @@ struct AutoplayRun {
   uint64_t frames = 0;
   double longestWait = 0;  // seconds: the longest stretch of the run without a scoring landing
   std::string end;  // "dead", "chaser", "timeout" ("goal" with stopAtScore; "quit": the host closed)
+  std::string code;  // the run's code, kept only when asked for
 };
+
+struct RunRecord;
 
 // Plays one run: loads the level afresh (as "Play Again" does) and plays it to its end.
 // `aim` supplies the aiming noise.
 AutoplayRun PlayAutoplayRun(AutoplayHost& host, const AutoplaySettings& settings, std::mt19937_64& aim,
                             int runNumber);
+
+// Plays a recorded run back (its saves set aside) and measures it as the bot measures its own:
+// the same run line, run number 1, for the same run.
+AutoplayRun PlayRecordedRun(AutoplayHost& host, const RunRecord& record);
 
 nlohmann::json ToJson(const AutoplayRun& run);
 

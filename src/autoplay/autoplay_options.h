@@ -1,4 +1,4 @@
-// The autoplay options both programs take: --autoplay RUNS, --level L, --skill S.
+// The autoplay options both programs take: --autoplay RUNS, --level L, --skill S, --print-codes.
 #pragma once
 
 #include <string>
@@ -12,7 +12,7 @@ class ArgReader;
 struct AutoplayOptions {
   int runs = 0;  // 0: no autoplay
   AutoplaySettings settings;
-  std::string botOnly;  // the first bot-only option given (--level, --skill), for the check
+  std::string botOnly;  // the first bot-only option given (--level, --skill, --print-codes), for the check
 };
 
 // True when the reader's current option is one of these; `ok` is false when its value is bad.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "frontend/purchase_manager.h"
@@ -14,6 +13,7 @@
 #include "platform/services/pref_store.h"
 #include "platform/services/random.h"
 #include "run/course_clearance.h"
+#include "run/run_recorder.h"
 
 namespace sky {
 
@@ -97,6 +97,7 @@ void GameManager::OnCreate() {
   PrefStore& prefs = engine().prefs();
   selectedCharacter = prefs.Has("SelectedCharacter") ? prefs.ReadInt("SelectedCharacter") : 1;
   engine().log().Write("Selected Character is " + std::to_string(selectedCharacter));
+  RunRecorder::CourseStarts(engine(), selectedCharacter);
   CreateInitialPlatforms();
 }
 
@@ -119,10 +120,10 @@ Object* Place(Engine& engine, const TemplateRef& ref, const char* what, Vec3 pos
   return engine.Instantiate(*ref.proto, position);
 }
 
-// Moves a platform just made right until it leaves the character room against every platform
-// already on the course: one and a half character widths across and one character height up
-// (1 by 1 without a character).
-void ClearOfCourse(Engine& engine, Object& made) {
+// Moves a platform just made right until it leaves the character room against the platforms
+// already on the course near it: one and a half character widths across and one character
+// height up (1 by 1 without a character).
+void ClearOfCourse(Engine& engine, Object& made, std::vector<Ref<Object>>& course) {
   CourseBox placed;
   if (!SweptBox(made, placed)) return;
   float roomX = 1, roomY = 1;
@@ -133,18 +134,23 @@ void ClearOfCourse(Engine& engine, Object& made) {
     roomY = character.yMax - character.yMin;
   }
   // The course only grows to the right, and no platform reaches (travel included) more than a
-  // few units from its root: those far behind the new one cannot crowd it. Looking at them all
-  // made every landing of a long run cost more than the one before.
+  // few units from its root: those far behind the new one cannot crowd it. They leave the list
+  // a further reach behind, since a new platform may land a little left of the one before.
   constexpr float kReach = 12;
-  std::vector<CourseBox> course;
-  std::unordered_set<const Object*> seen{&made};
-  for (Object* o : engine.FindAllWithTag("Platform")) {
-    const Object* root = o;
-    while (root->transform().parent()) root = &root->transform().parent()->object();
-    if (!seen.insert(root).second || root->transform().position().x < placed.xMin - kReach) continue;
-    if (CourseBox b; SweptBox(*root, b)) course.push_back(b);
+  constexpr float kForget = 2 * kReach;
+  std::vector<CourseBox> near;
+  size_t kept = 0;
+  for (Ref<Object>& ref : course) {
+    Object* root = ref.Get();
+    if (!root || root->pendingDestroy()) continue;
+    const float x = root->transform().position().x;
+    if (x < placed.xMin - kForget) continue;
+    course[kept++] = ref;
+    if (root == &made || x < placed.xMin - kReach || !root->activeInHierarchy()) continue;
+    if (CourseBox b; SweptBox(*root, b)) near.push_back(b);
   }
-  const float shift = ClearanceShift(placed, course, roomX, roomY);
+  course.resize(kept);
+  const float shift = ClearanceShift(placed, near, roomX, roomY);
   if (shift <= 0) return;
   Vec3 p = made.transform().position();
   made.transform().SetPosition({p.x + shift, p.y, p.z});
@@ -152,11 +158,17 @@ void ClearOfCourse(Engine& engine, Object& made) {
 
 }  // namespace
 
+Object* GameManager::PlacePlatform(const TemplateRef& ref, const char* what, Vec3 position) {
+  Object* made = Place(engine(), ref, what, position);
+  if (made) course_.emplace_back(made);
+  return made;
+}
+
 void GameManager::CreateInitialPlatforms() {
   Random& random = engine().random();
   float ax = random.Range(minX, minX + 1.2f);
   float ay = random.Range(minY, maxY);
-  Place(engine(), platform, "platform", {ax, ay, 0});
+  PlacePlatform(platform, "platform", {ax, ay, 0});
 
   // Character numbers outside 2 … 9 (missing, 0, negative, too big) all mean the first one.
   int number = selectedCharacter >= 2 && selectedCharacter <= kCharacterCount ? selectedCharacter : 1;
@@ -164,7 +176,7 @@ void GameManager::CreateInitialPlatforms() {
 
   float bx = random.Range(maxX - 1.2f, maxX);
   float by = random.Range(minY, maxY);
-  Place(engine(), platform, "platform", {bx, by, 0});
+  PlacePlatform(platform, "platform", {bx, by, 0});
 
   PurchaseManager::isGameActive = true;
   engine().log().Write("game is activated");
@@ -192,8 +204,8 @@ void GameManager::CreateNewPlatform() {
   Random& random = engine().random();
   float x = random.Range(far, far - 1.2f);
   float y = random.Range(maxY, maxY - 1.2f);
-  if (Object* made = Place(engine(), *chosen, kPlatforms[static_cast<size_t>(nextPlatform.get())].name, {x, y, 0}))
-    ClearOfCourse(engine(), *made);
+  if (Object* made = PlacePlatform(*chosen, kPlatforms[static_cast<size_t>(nextPlatform.get())].name, {x, y, 0}))
+    ClearOfCourse(engine(), *made, course_);
 }
 
 void GameManager::LerpTheCamera() {

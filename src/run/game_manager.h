@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/content/binder.h"
 #include "platform/content/template_ref.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
 
@@ -63,7 +65,11 @@ class GameManager : public Component {
  private:
   // The main camera, looked up once rather than in every frame of a camera move.
   Camera* MainCamera();
+  Object* PlacePlatform(const TemplateRef& ref, const char* what, Vec3 position);
   Ref<Camera> camera_;
+  // The platforms placed, oldest first, less those left far behind: what a new one is
+  // checked against for room.
+  std::vector<Ref<Object>> course_;
 };
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/pointer_event.h"
 #include "run/player_jump_script.h"
+#include "run/run_playback.h"
 
 namespace sky {
 
@@ -11,15 +12,23 @@ const Registration<JumpButtonScript> kRegistration("JumpButtonScript");
 }
 
 void JumpButtonScript::OnPointerDown(PointerEvent&) {
-  if (engine().time().paused()) return;  // a press during the resume countdown must not charge
+  if (!RunPlayback::Watching(engine())) Press(engine());
+}
+
+void JumpButtonScript::OnPointerUp(PointerEvent& event) {
+  if (!RunPlayback::Watching(engine())) Release(engine(), event.cancelled);
+}
+
+void JumpButtonScript::Press(Engine& engine) {
+  if (engine.time().paused()) return;  // a press during the resume countdown must not charge
   if (PlayerJumpScript::disableJumpButton || !PlayerJumpScript::instance.Live()) return;
   PlayerJumpScript::instance->SetPower(true);
 }
 
-void JumpButtonScript::OnPointerUp(PointerEvent& event) {
+void JumpButtonScript::Release(Engine& engine, bool cancelled) {
   if (PlayerJumpScript::disableJumpButton || !PlayerJumpScript::instance.Live()) return;
-  if (event.cancelled) PlayerJumpScript::instance->CancelCharge();
-  else if (!engine().time().paused()) PlayerJumpScript::instance->SetPower(false);
+  if (cancelled) PlayerJumpScript::instance->CancelCharge();
+  else if (!engine.time().paused()) PlayerJumpScript::instance->SetPower(false);
 }
 
 }  // namespace sky

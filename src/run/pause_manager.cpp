@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
 #include "run/player_jump_script.h"
+#include "run/run_playback.h"
 
 namespace sky {
 
@@ -31,7 +32,9 @@ void PauseManager::OnCreate() {
 
 void PauseManager::OnFrame() {
   ranAFrame_ = true;
-  if (pauseButton && pauseButton->activeSelf() && !PlayerJumpScript::instance.Live()) pauseButton->SetActive(false);
+  // A watched run has no pause either: it is a film of a run.
+  if (pauseButton && pauseButton->activeSelf() && (!PlayerJumpScript::instance.Live() || RunPlayback::Watching(engine())))
+    pauseButton->SetActive(false);
   if (countdownLeft_ <= 0) return;
   countdownLeft_ -= engine().time().realDt();
   if (countdownLeft_ > 0) {
@@ -45,6 +48,8 @@ void PauseManager::OnFrame() {
 
 void PauseManager::Pause() {
   if (GameManager::gameOver || !PlayerJumpScript::instance.Live()) return;
+  // A watched run is a film of a run: dropping its charge would change what it shows.
+  if (RunPlayback::Watching(engine())) return;
   engine().time().SetPaused(true);
   DropCharge(engine());
   countdownLeft_ = 0;
@@ -71,7 +76,9 @@ void PauseManager::Resume() {
 }
 
 void PauseManager::Back() {
-  if (panelOpen_)
+  if (RunPlayback::Watching(engine()))
+    BackToMenu();
+  else if (panelOpen_)
     Resume();
   else
     Pause();

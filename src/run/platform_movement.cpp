@@ -21,7 +21,7 @@ void PlatformMovement::OnBegin() {
   posB = transformB->transform().localPosition();
   nextPos = posB;
   // The first frame's own step already counts: the part is one frame along when it is drawn.
-  start_ = engine().time().time() - engine().time().deltaTime();
+  start_ = engine().time().courseTime() - engine().time().deltaTime();
   begun_ = true;
 }
 
@@ -56,7 +56,7 @@ Vec3 PlatformMovement::LocalAt(double time) const {
 void PlatformMovement::Move() {
   Object* part = childTransform.Get();
   if (!part || !begun_) return;
-  const double now = engine().time().time();
+  const double now = engine().time().courseTime();
   bool towardB = true;
   (void)Along(Travelled(now), towardB);
   nextPos = towardB ? posB : posA;
@@ -66,7 +66,7 @@ void PlatformMovement::Move() {
 
 void PlatformMovement::ChangeDestination() {
   if (!begun_ || !(speed != 0)) return;
-  const double now = engine().time().time();
+  const double now = engine().time().courseTime();
   bool towardB = true;
   const double travelled = Travelled(now);
   const double along = Along(travelled, towardB);

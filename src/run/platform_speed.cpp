@@ -30,7 +30,7 @@ void PlatformSpeed::OnFrame() {
   // The shared running clock, not the platform's age: platforms of one speed move together.
   // The phase is reduced in double so hours of play do not blur it.
   const float length = max - min;
-  const double phase = engine().time().time() * speed;
+  const double phase = engine().time().courseTime() * speed;
   const double period = 2.0 * length;
   const float h = length > 0 ? PingPong(static_cast<float>(std::fmod(phase, period)), length) : 0.0f;
   Vec3 p = transform().position();

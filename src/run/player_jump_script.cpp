@@ -16,6 +16,7 @@
 #include "run/coin.h"
 #include "run/game_manager.h"
 #include "run/run_feedback.h"
+#include "run/run_recorder.h"
 
 namespace sky {
 
@@ -83,12 +84,15 @@ void PlayerJumpScript::SetPower() {
 }
 
 void PlayerJumpScript::SetPower(bool power) {
+  RunRecorder::Noted(engine(), power ? RunInput::Kind::kPress : RunInput::Kind::kRelease);
   setPower = power;
   if (!power) Jump();
   StartReenable();
 }
 
 void PlayerJumpScript::CancelCharge() {
+  // Only a charge in progress makes this change anything worth replaying.
+  if (setPower) RunRecorder::Noted(engine(), RunInput::Kind::kCancel);
   setPower = false;
   forceX = 0;
   forceY = 0;
@@ -161,6 +165,7 @@ void PlayerJumpScript::OnOverlapBegin(Collider& other) {
       engine().log().Write(GameManager::gameOver ? "true" : "false");
       GameOverManager::instance->GameOverShowPanel();
     }
+    RunRecorder::RunEnds(engine());
     engine().Destroy(object());
     for (Object* platformObject : engine().FindAllWithTag("Platform")) engine().Destroy(*platformObject);
   }

@@ -48,3 +48,64 @@ INSTANTIATE_TEST_SUITE_P(Desktop, DesktopAutoplay, ::testing::Values("touch", "m
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
+
+namespace {
+
+using sky::test::DesktopProgram;
+using sky::test::ProgramRun;
+
+class DesktopWatch : public DesktopProgram {};
+
+// The run line without the code it carries.
+nlohmann::json WithoutCode(const std::string& line) {
+  nlohmann::json j = nlohmann::json::parse(line);
+  j.erase("code");
+  j["run"] = 1;
+  return j;
+}
+
+TEST_F(DesktopWatch, RunsRecordedInOneProgramPlayTheSameInTheOther) {
+  struct Case {
+    const char* bot;
+    int run;  // which run of the session is played back
+  };
+  // Levels 1 and 10, falls, and a second run whose course follows the first one's draws.
+  const Case cases[] = {
+      {"--autoplay 1 --level 1 --seed 5 --skill 0.5", 1},
+      {"--autoplay 2 --level 10 --seed 2 --skill 0.8", 2},
+      {"--autoplay 2 --level 1 --seed 2 --skill 0.3", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bot);
+    for (const char* recorder : {"skyhop-sim", "skyhop"}) {
+      SCOPED_TRACE(recorder);
+      const std::string args = std::string(c.bot) + " --print-codes" +
+                               (std::string(recorder) == "skyhop" ? " --unpaced" : "");
+      ProgramRun made = Launch(args, "offscreen", recorder);
+      if (made.status != 0 && std::string(recorder) == "skyhop") made = Launch(args, "dummy", recorder);
+      ASSERT_EQ(made.status, 0) << made.err;
+      std::istringstream lines(made.out);
+      std::string line;
+      for (int i = 0; i < c.run; ++i) std::getline(lines, line);
+      const nlohmann::json original = nlohmann::json::parse(line);
+      const std::string code = original["code"];
+
+      ProgramRun sim = Launch("--replay " + code, "dummy", "skyhop-sim");
+      ASSERT_EQ(sim.status, 0) << sim.err;
+      ProgramRun game = Launch("--unpaced --quit-at-end --watch " + code);
+      if (game.status != 0) game = Launch("--unpaced --quit-at-end --watch " + code, "dummy");
+      ASSERT_EQ(game.status, 0) << game.err;
+      EXPECT_EQ(WithoutCode(FirstLine(sim.out)), WithoutCode(line));
+      EXPECT_EQ(WithoutCode(FirstLine(game.out)), WithoutCode(line));
+    }
+  }
+}
+
+TEST_F(DesktopWatch, ADamagedCodeIsRefusedWithItsReason) {
+  ProgramRun r = Launch("--watch AQABAQ-damaged", "dummy");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("This run code is damaged"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out;
+}
+
+}  // namespace

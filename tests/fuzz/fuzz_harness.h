@@ -35,6 +35,8 @@ std::string FeedScenarioScript(const uint8_t* data, size_t size);
 std::string FeedPicture(const uint8_t* data, size_t size);
 std::string FeedFont(const uint8_t* data, size_t size);
 std::string FeedWav(const uint8_t* data, size_t size);
+// A shared run's code: refused with a reason and nothing changed, or read whole.
+std::string FeedRunCode(const uint8_t* data, size_t size);
 
 // A folder for scratch files, created once: $SKYHOP_FUZZ_SCRATCH, else under /dev/shm when it
 // exists (no disk traffic), else the system's temporary folder.

@@ -31,6 +31,7 @@ const Target kTargets[] = {
     {"picture", &fuzz::FeedPicture},
     {"font", &fuzz::FeedFont},
     {"wav", &fuzz::FeedWav},
+    {"run_code", &fuzz::FeedRunCode},
 };
 
 class FuzzReplay : public ::testing::TestWithParam<Target> {};

@@ -682,6 +682,91 @@ test('through a host that lets files be cached, a first visit downloads each fil
   }
 });
 
+// A second build made from the first: the same game with a changed page, code file and worker
+// (a new cache name), as a rebuild would leave them. `mark` shows which build a page runs.
+function rebuiltSite(from, to, mark) {
+  fs.rmSync(to, { recursive: true, force: true });
+  fs.mkdirSync(to, { recursive: true });
+  for (const f of fs.readdirSync(from, { recursive: true })) {
+    const src = path.join(from, f);
+    if (/\.(br|gz)$/.test(f) || !fs.statSync(src).isFile()) continue;
+    fs.mkdirSync(path.dirname(path.join(to, f)), { recursive: true });
+    fs.copyFileSync(src, path.join(to, f));
+  }
+  const edit = (f, change) => fs.writeFileSync(path.join(to, f), change(fs.readFileSync(path.join(to, f), 'utf8')));
+  edit('index.html', (t) => t.replace('<title>Skyhop</title>', `<title>Skyhop</title><meta name="skyhop-build" content="${mark}">`));
+  edit('skyhop.js', (t) => `${t}\nwindow.skyhopBuild = '${mark}';\n`);
+  edit('sw.js', (t) => {
+    const changed = t.replace(/const CACHE = 'skyhop-([0-9a-f]+)'/, (m, v) => `const CACHE = 'skyhop-${v}-${mark}'`);
+    check(changed !== t, 'the worker names no cache to change');
+    return changed;
+  });
+  return to;
+}
+
+test('through a caching host, a new build is found when the page comes back, offered, and a tap runs it', async () => {
+  const rebuilt = rebuiltSite(site, path.join(outDir, 'site-rebuilt'), 'rebuilt');
+  const caching = new SiteServer(site, { cacheControl: 'max-age=3600' });
+  await caching.start();
+  try {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+    await openGame(page, caching.url);
+    await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+    await page.waitForFunction(async () => navigator.serviceWorker.controller !== null && (await caches.keys()).length === 1,
+      null, { timeout: 30000, polling: 200 });
+    check(await page.locator('#update').isHidden(), 'a first visit offers an update');
+
+    // The host now has the new build; the old files stay fresh in the browser's cache for an hour.
+    caching.root = rebuilt;
+    caching.hits = {};
+    const comeBack = async () => {
+      for (const hidden of [true, false]) {
+        await page.evaluate((h) => {
+          Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+          Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+          document.dispatchEvent(new Event('visibilitychange'));
+        }, hidden);
+        await page.waitForTimeout(200);
+      }
+    };
+    await comeBack();
+    await page.locator('#update').waitFor({ state: 'visible', timeout: 20000 })
+      .catch(() => { throw new Error(`no update offered after coming back (host asked for ${JSON.stringify(caching.hits)})`); });
+    check(await page.locator('#update').textContent() === 'New version: tap to reload', 'the offer says something else');
+    check(await page.evaluate(() => window.skyhopBuild) === undefined, 'the old page already runs the new code');
+
+    // During a run the offer waits; back on the menu it shows again.
+    await tap(page, 'Map Button');
+    await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
+    await tap(page, 'Level 01 Play');
+    await waitFor(page, 'level 1', (x) => x.scene === 'Level01' && player(x));
+    await page.locator('#update').waitFor({ state: 'hidden', timeout: 5000 })
+      .catch(() => { throw new Error('the update offer covers a run'); });
+    await page.keyboard.press('Escape');
+    const t0 = (await dump(page)).time;
+    await page.waitForTimeout(300);
+    check((await dump(page)).time === t0, 'Escape did not pause the run');
+    await tap(page, 'Pause Menu Button');
+    await waitFor(page, 'the main menu again', (x) => x.scene === 'MainMenu');
+    await page.locator('#update').waitFor({ state: 'visible', timeout: 5000 })
+      .catch(() => { throw new Error('the update offer did not come back on the menu'); });
+    // The tap loads the new build, not the old files the browser still holds.
+    await Promise.all([page.waitForNavigation({ timeout: 30000 }), page.locator('#update').tap()]);
+    await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 60000 });
+    check(await page.evaluate(() => window.skyhopBuild) === 'rebuilt' &&
+      await page.evaluate(() => document.querySelector('meta[name=skyhop-build]') !== null),
+      'a reload after the update still runs the old build');
+    // Each new file came from the host once, for the offline copy, which the reload then used.
+    for (const f of ['skyhop.js', 'skyhop.wasm', 'skyhop.data']) check(caching.hits[f] === 1, `the update fetched ${f} ${caching.hits[f] || 0} times`);
+    check(await page.evaluate(async () => (await caches.keys()).length) === 1, 'the old offline copy is kept beside the new one');
+    await context.close();
+  } finally {
+    await caching.stop();
+  }
+});
+
 test('first start: one colour until the game, one progress figure, a packed page, the icon once', async () => {
   const { context, page } = await phonePage();
   const requests = [];
@@ -769,6 +854,39 @@ test('long frames lower the drawing ratio, and it comes back once frames keep ti
 });
 
 // ---------------------------------------------------------------------------------------
+
+// A run shared as a link (tests/data/run/shared_run.json, made by the simulator) plays by
+// itself to its recorded end, with the same score, and watching it saves nothing.
+test('a shared link plays its run to the recorded end, saves nothing, and offers a race', async () => {
+  const shared = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'run', 'shared_run.json'), 'utf8'));
+  const { context, page } = await phonePage();
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await page.goto('about:blank');
+  await openGame(page, `${server.url}#watch=${shared.code}`);
+  const watching = await waitFor(page, 'the shared run on screen', (x) => x.scene === 'Level01' && player(x));
+  check(watching.rects['Race Button'], 'no "Race this run" button while the run is watched');
+  check(!watching.rects['Pause Button'], 'a watched run offers a pause');
+  const before = watching.prefs;
+  // A tap on the jump button is no part of the record: it changes nothing.
+  await tap(page, 'Jump Button');
+  const over = await waitFor(page, 'the run to its recorded end', (x) => x.scene === 'Level01' && !player(x) &&
+    x.rects['Share Button'], 60000);
+  const final = over.labels['Final Score'] || '';
+  check(final.endsWith(`\n${shared.score}`), `the watched run ended with "${final}", recorded ${shared.score}`);
+  check(over.labels['Share Label'] === 'Race this run', `the card offers "${over.labels['Share Label']}"`);
+  await tap(page, 'Back Button');
+  const menu = await waitFor(page, 'the main menu again', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  check(JSON.stringify(menu.prefs) === JSON.stringify(before), `watching changed saved progress: ${JSON.stringify(before)} -> ${JSON.stringify(menu.prefs)}`);
+
+  // A damaged link says so and the game starts as usual.
+  await page.goto('about:blank');
+  await openGame(page, `${server.url}#watch=${shared.code.slice(0, -4)}`);
+  await waitFor(page, 'the main menu after a damaged link', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  const notice = await page.evaluate(() => document.body.innerText);
+  check(notice.includes('This run code is damaged'), 'no word about the damaged link');
+  await context.close();
+});
 
 async function main() {
   check(fs.existsSync(path.join(site, 'index.html')), `no built page in ${site} (make web)`);

@@ -120,6 +120,7 @@ void AnimationSystem::Advance(Engine& engine, double dt) {
     a->Step(dt);
     WorldRect bounds;
     if (haveArea && a->MayRest() && a->Bounds(bounds) && !bounds.Overlaps(area)) {
+      a->KeepDrawn();
       Rest(*a, bounds);
       animators_[i] = nullptr;
     }

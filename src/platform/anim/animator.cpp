@@ -93,31 +93,42 @@ bool Animator::MayRest() const {
 }
 
 bool Animator::Bounds(WorldRect& out) {
-  if (restSlot_ < 0) {
-    drawn_.clear();
-    std::vector<Object*> stack{&object()};
-    while (!stack.empty()) {
-      Object* o = stack.back();
-      stack.pop_back();
-      for (auto& c : o->components())
-        if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) drawn_.emplace_back(Ref<Object>(o), sprite);
-      for (Transform* t : o->transform().children()) stack.push_back(&t->object());
-    }
-  }
   bool any = false;
-  for (auto& [holder, sprite] : drawn_) {
-    const Object* o = holder.Get();
-    if (!o) continue;
-    const Vec3 scale = o->transform().lossyScale();
-    const float hw = std::fabs(sprite->size.x * scale.x) / 2, hh = std::fabs(sprite->size.y * scale.y) / 2;
-    const Vec3 p = o->transform().position();
+  auto grow = [&](const Object& o, const SpriteRenderer& sprite) {
+    const Vec3 scale = o.transform().lossyScale();
+    const float hw = std::fabs(sprite.size.x * scale.x) / 2, hh = std::fabs(sprite.size.y * scale.y) / 2;
+    const Vec3 p = o.transform().position();
     const WorldRect r{p.x - hw, p.y - hh, p.x + hw, p.y + hh};
     out = any ? WorldRect{std::min(out.xMin, r.xMin), std::min(out.yMin, r.yMin), std::max(out.xMax, r.xMax),
                           std::max(out.yMax, r.yMax)}
               : r;
     any = true;
+  };
+  if (restSlot_ >= 0) {
+    for (auto& [holder, sprite] : drawn_)
+      if (const Object* o = holder.Get()) grow(*o, *sprite);
+    return any;
+  }
+  // Awake, it is asked every frame: the sprites are looked up afresh, and kept (KeepDrawn)
+  // only when it begins to rest.
+  found_.clear();
+  walk_.assign(1, &object());
+  while (!walk_.empty()) {
+    Object* o = walk_.back();
+    walk_.pop_back();
+    for (auto& c : o->components())
+      if (auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        found_.emplace_back(o, sprite);
+        grow(*o, *sprite);
+      }
+    for (Transform* t : o->transform().children()) walk_.push_back(&t->object());
   }
   return any;
+}
+
+void Animator::KeepDrawn() {
+  drawn_.clear();
+  for (auto& [o, sprite] : found_) drawn_.emplace_back(Ref<Object>(o), sprite);
 }
 
 

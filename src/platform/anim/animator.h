@@ -77,6 +77,8 @@ class Animator : public Component {
   bool MayRest() const;
   // Where the sprites at and below the object are drawn; false when there are none.
   bool Bounds(WorldRect& out);
+  // Keeps the sprites the last Bounds of the awake animator found, for while it rests.
+  void KeepDrawn();
   // Advances a resting animator to `until` (a running time) in one step.
   void CatchUp(double until);
   // Brings a resting animator up to date without waking it.
@@ -100,6 +102,8 @@ class Animator : public Component {
   int restCell_ = 0;
   double restingSince_ = 0;    // the running time it has caught up to
   std::vector<std::pair<Ref<Object>, const SpriteRenderer*>> drawn_;  // found when it began to rest
+  std::vector<std::pair<Object*, const SpriteRenderer*>> found_;      // by the last Bounds while awake
+  std::vector<Object*> walk_;
 };
 
 }  // namespace sky

@@ -8,6 +8,7 @@
 #include "platform/content/instantiation.h"
 #include "platform/content/type_registry.h"
 #include "platform/services/log.h"
+#include "platform/services/memory_pref_store.h"
 #include "platform/services/pref_store.h"
 
 namespace sky {
@@ -35,7 +36,13 @@ class ScopeResolver : public ResolveContext {
 
 }  // namespace
 
-Engine::Engine(EngineServices services) : services_(services) {}
+Engine::Engine(EngineServices services) : services_(services), mainPrefs_(services.prefs) {}
+
+PrefStore& Engine::SetAsideNextScene() {
+  nextAside_ = std::make_unique<MemoryPrefStore>();
+  if (PrefStore* from = mainPrefs_) nextAside_->CopyFrom(*from);
+  return *nextAside_;
+}
 
 Engine::~Engine() {
   sequences_.CancelAll();
@@ -128,6 +135,9 @@ void Engine::DoLoadScene(const SceneProto& scene) {
   for (auto& o : objects_)
     if (!o->transform_.parent() && !o->persistent_) MarkDestroyed(*o);
   FlushDestroyed();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneLoading(*this);
+  aside_ = std::move(nextAside_);
+  services_.prefs = aside_ ? aside_.get() : mainPrefs_;
   activeSceneName_ = scene.name;
   activeSceneIndex_ = scene.index;
   time_.SetPaused(false);  // a pause belongs to the scene that asked for it

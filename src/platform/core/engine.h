@@ -37,6 +37,7 @@ class Random;
 struct ObjectProto;
 struct SceneProto;
 class Instantiation;
+class MemoryPrefStore;
 
 // What the engine is given by the program that runs it; all outlive the engine.
 struct EngineServices {
@@ -65,6 +66,12 @@ class Engine {
   bool LoadScene(int index);
   // Loads at once (program start, tests, the simulator): objects exist and OnCreate has run.
   bool LoadSceneNow(std::string_view name);
+  // The next scene to load plays with its saves set aside: it reads a copy of the saved
+  // progress (returned, so the caller may adjust it first) and what it writes is dropped when
+  // the scene after it loads. Watching a recorded run uses it, so watching saves nothing.
+  PrefStore& SetAsideNextScene();
+  // Whether the scene now loaded has its saves set aside.
+  bool prefsAside() const { return aside_ != nullptr; }
   const std::string& activeSceneName() const { return activeSceneName_; }
   int activeSceneIndex() const { return activeSceneIndex_; }
 
@@ -158,6 +165,9 @@ class Engine {
   void RenewLineage(Object& root);
 
   EngineServices services_;
+  PrefStore* mainPrefs_ = nullptr;
+  std::unique_ptr<MemoryPrefStore> aside_;      // the loaded scene's copy, while set aside
+  std::unique_ptr<MemoryPrefStore> nextAside_;  // the copy the next scene load takes
   GameTime time_;
   Screen screen_;
   SequenceScheduler sequences_;

@@ -16,6 +16,8 @@ class EngineSystem {
   virtual void Simulate(Engine& engine, double dt) {}
   // Frame step 6: advance animations and audio.
   virtual void Advance(Engine& engine, double dt) {}
+  // Frame step 7, at a scene load: the old scene's objects are gone, the new ones not yet made.
+  virtual void SceneLoading(Engine& engine) {}
 };
 
 }  // namespace sky

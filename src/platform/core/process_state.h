@@ -5,14 +5,32 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace sky {
 
 class ProcessState {
  public:
-  static void Register(std::function<void()> reset);
+  // Puts one value back as it was when it was saved.
+  using Restore = std::function<void()>;
+  static void Register(std::function<void()> reset, std::function<Restore()> save);
   // Puts every registered class-wide value back to its initial value.
   static void ResetAll();
+
+  // Every class-wide value as it is now. A second engine in the same process (a run played
+  // again headlessly) works on the same values; putting them back afterwards leaves the
+  // game that was running as it was.
+  class Saved {
+   public:
+    void PutBack() const {
+      for (const Restore& r : restores_) r();
+    }
+
+   private:
+    friend class ProcessState;
+    std::vector<Restore> restores_;
+  };
+  static Saved SaveAll();
 };
 
 template <class T>
@@ -20,7 +38,8 @@ class ClassValue {
  public:
   ClassValue() : ClassValue(T{}) {}
   explicit ClassValue(T initial) : initial_(initial), value_(std::move(initial)) {
-    ProcessState::Register([this] { value_ = initial_; });
+    ProcessState::Register([this] { value_ = initial_; },
+                           [this]() -> ProcessState::Restore { return [this, v = value_] { value_ = v; }; });
   }
   ClassValue(const ClassValue&) = delete;
   ClassValue& operator=(const ClassValue&) = delete;

@@ -24,8 +24,10 @@ void RestGrid::Add(Object& root) {
   it->second.roots.push_back(&root);
   root.restCell_ = key;
   root.inGrid_ = true;
-  if (made)
+  if (made) {
     awake_.push_back(key);
+    cellsChanged_ = true;
+  }
   else if (!it->second.awake)
     late_.push_back(&root);
 }
@@ -54,13 +56,16 @@ void RestGrid::WakeCell(Cell& cell) {
 }
 
 void RestGrid::Update(const std::vector<Span>& spans) {
+  reach_.clear();
+  for (const Span& s : spans)
+    if (s.lo <= s.hi) reach_.emplace_back(CellOf(s.lo - kObjectReach), CellOf(s.hi + kObjectReach));
+  // Most frames nothing crosses a cell edge: the same cells would be asked for again.
+  if (late_.empty() && !cellsChanged_ && reach_ == reached_) return;
+  reached_.swap(reach_);
+  cellsChanged_ = false;
   want_.clear();
-  for (const Span& s : spans) {
-    if (!(s.lo <= s.hi)) continue;
-    auto it = cells_.lower_bound(CellOf(s.lo - kObjectReach));
-    const int last = CellOf(s.hi + kObjectReach);
-    for (; it != cells_.end() && it->first <= last; ++it) want_.push_back(it->first);
-  }
+  for (const auto& [first, last] : reached_)
+    for (auto it = cells_.lower_bound(first); it != cells_.end() && it->first <= last; ++it) want_.push_back(it->first);
   std::sort(want_.begin(), want_.end());
   want_.erase(std::unique(want_.begin(), want_.end()), want_.end());
 
@@ -85,6 +90,7 @@ void RestGrid::Update(const std::vector<Span>& spans) {
 }
 
 void RestGrid::WakeAll() {
+  cellsChanged_ = true;
   late_.clear();
   awake_.clear();
   for (auto& [key, cell] : cells_) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace sky {
@@ -24,7 +25,7 @@ class Object;
 
 class RestGrid {
  public:
-  static constexpr float kCellWidth = 8;
+  static constexpr float kCellWidth = 4;
   // How far the parts of a filed object may lie from its root along x.
   static constexpr float kObjectReach = 4;
 
@@ -61,6 +62,10 @@ class RestGrid {
   std::vector<int> awake_;      // the cells awake now, each once
   std::vector<int> want_;       // scratch: the cells the spans reach
   std::vector<Object*> late_;   // filed into a resting cell since the last Update
+  // The cell ranges the spans reached at the last Update, and whether a cell was made or
+  // everything woken since: with neither changed, an Update has nothing to do.
+  std::vector<std::pair<int, int>> reached_, reach_;
+  bool cellsChanged_ = true;
   size_t restingRoots_ = 0;
 };
 

@@ -187,15 +187,16 @@ void Collider::PlaceOwnBody(Vec2 p) {
     SetOwnBodyPosition(p);
     return;
   }
+  // The padded box Box2D will hold once told: the one it has while the shape stays inside,
+  // or a new one around the shape.
   const BroadBox box = ShapeBoxAt(p);
-  if (KeepsBox(fat_, box) && world_->settings().deferFarMoves) {
-    In::Lag(*world_, *this);
+  const BroadBox told = KeepsBox(fat_, box) ? fat_ : Padded(box);
+  if (world_->settings().deferFarMoves) {
+    In::Lag(*world_, *this, told);
     return;
   }
-  // Passed on now. When the shape left its padded box, Box2D takes the entry out of its tree
-  // and puts it back: the same change, in the same order among the step's moves, as always.
   SetOwnBodyPosition(p);
-  if (!KeepsBox(fat_, box)) fat_ = Padded(box);
+  fat_ = told;
   In::Unlag(*world_, *this);
 }
 

@@ -21,7 +21,7 @@ class PhysicsInternal {
   // The world, for colliders and bodies.
   using Touch = PhysicsWorld::Touch;
   static Vec2 SafePosition(PhysicsWorld& w, const Object& o, Vec3 p) { return w.SafePosition(o, p); }
-  static void Lag(PhysicsWorld& w, Collider& c) { w.Lag(c); }
+  static void Lag(PhysicsWorld& w, Collider& c, const BroadBox& told) { w.Lag(c, told); }
   static void Unlag(PhysicsWorld& w, Collider& c) { w.Unlag(c); }
   static void AddMover(PhysicsWorld& w, RigidBody2D& rb) { w.AddMover(rb); }
   static void RemoveMover(PhysicsWorld& w, RigidBody2D& rb) { w.RemoveMover(rb); }
@@ -38,8 +38,12 @@ class PhysicsInternal {
   static void Rebuild(Collider& c, bool asMover) { c.Rebuild(asMover); }
   static void BodyGone(Collider& c) { c.BodyGone(); }
   static b2Body* OwnBody(const Collider& c) { return c.ownBody_; }
-  // A lagging collider's own body is told where game code last put it.
-  static void CatchUpOwnBody(Collider& c) { c.SetOwnBodyPosition(c.placed_); }
+  // A lagging collider's own body is told where game code last put it; Box2D's broad phase
+  // then holds `told`.
+  static void CatchUpOwnBody(Collider& c, const BroadBox& told) {
+    c.SetOwnBodyPosition(c.placed_);
+    c.fat_ = told;
+  }
   // The collider's place in the world's list of lagging bodies (-1: not in it).
   static int& LagSlot(Collider& c) { return c.lagSlot_; }
   static const BroadBox& FatBox(const Collider& c) { return c.fat_; }

@@ -250,23 +250,27 @@ void PhysicsWorld::CatchUp() {
       reach_.push_back({{a.lowerBound.x - kReach, a.lowerBound.y - kReach}, {a.upperBound.x + kReach, a.upperBound.y + kReach}});
     }
   }
+  // Both boxes count: Box2D pairs by the one it holds, and the shape is at the other.
   // Backwards: a caught-up entry is replaced by the last one, which was already looked at.
   for (size_t i = lagging_.size(); i-- > 0;) {
-    const BroadBox fat = lagging_[i].fat;
-    Collider* c = lagging_[i].collider;
-    if (std::none_of(reach_.begin(), reach_.end(), [&](const BroadBox& r) { return r.Overlaps(fat); })) {
-      assert(!In::OwnBody(*c)->GetContactList());
+    const Lagging lag = lagging_[i];
+    if (std::none_of(reach_.begin(), reach_.end(),
+                     [&](const BroadBox& r) { return r.Overlaps(lag.held) || r.Overlaps(lag.told); })) {
+      assert(!In::OwnBody(*lag.collider)->GetContactList());
       continue;
     }
-    In::CatchUpOwnBody(*c);
-    Unlag(*c);
+    In::CatchUpOwnBody(*lag.collider, lag.told);
+    Unlag(*lag.collider);
   }
 }
 
-void PhysicsWorld::Lag(Collider& c) {
-  if (In::LagSlot(c) >= 0) return;  // its box has not changed since it began to lag
+void PhysicsWorld::Lag(Collider& c, const BroadBox& told) {
+  if (In::LagSlot(c) >= 0) {
+    lagging_[static_cast<size_t>(In::LagSlot(c))].told = told;  // Box2D's box has not changed
+    return;
+  }
   In::LagSlot(c) = static_cast<int>(lagging_.size());
-  lagging_.push_back({In::FatBox(c), &c});
+  lagging_.push_back({In::FatBox(c), told, &c});
 }
 
 void PhysicsWorld::Unlag(Collider& c) {
@@ -288,9 +292,10 @@ void PhysicsWorld::PullBack() {
     for (const Transform* t = rb->transform().parent(); t; t = t->parent()) ++depth;
     pullOrder_.emplace_back(depth, rb);
   }
-  if (pullOrder_.size() > 1)
-    std::stable_sort(pullOrder_.begin(), pullOrder_.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
+  // Usually already in order (bodies at the top): then no sort, which would allocate.
+  const auto byDepth = [](const auto& x, const auto& y) { return x.first < y.first; };
+  if (!std::is_sorted(pullOrder_.begin(), pullOrder_.end(), byDepth))
+    std::stable_sort(pullOrder_.begin(), pullOrder_.end(), byDepth);
   for (auto& [depth, rb] : pullOrder_) In::PullToTransform(*rb);
 }
 

@@ -18,9 +18,10 @@
 //      step, even within the same frame);
 //   2. transforms moved by game code since the last step are pushed into their bodies: each
 //      moved object's whole subtree, since children move with their parents. A static
-//      collider's own body far from every dynamic body is placed in Box2D only when that changes
-//      Box2D's broad phase, or once a dynamic body comes within reach (see CatchUp): far from
-//      every dynamic body its position is read by nothing, so results stay the same;
+//      collider's own body is placed in Box2D only once a dynamic body comes within reach (see
+//      CatchUp): far from every dynamic body its position is read by nothing. Bodies come
+//      within reach in another order than they moved, so Box2D may pair shapes in another
+//      order than the plain way, which can move results in their last bits;
 //   3. Box2D steps;
 //   4. dynamic and kinematic bodies are written back to their transforms without flagging a
 //      move (a child keeps its position relative to a parent that moves);
@@ -75,7 +76,7 @@ class PhysicsWorld : public EngineSystem {
     double fixedStep = 1.0 / 60;
     int maxStepsPerFrame = 8;
     // Far moved static bodies are placed in Box2D only when it matters (step 2 below); false
-    // places every one at every step, the plain way, which gives the same results.
+    // places every one at every step, the plain way.
     bool deferFarMoves = true;
     // Objects made at run time rest while far from the camera and every dynamic body (see
     // RestGrid); the spans are given at the start of each frame, before the steps.
@@ -134,8 +135,9 @@ class PhysicsWorld : public EngineSystem {
   void Dispatch();
 
   // Called by the components.
-  // A moved static collider whose own body Box2D has not been told of yet; and no longer so.
-  void Lag(Collider& collider);
+  // A moved static collider whose own body Box2D has not been told of yet (`told`: the
+  // padded box Box2D will hold once it is); and no longer so.
+  void Lag(Collider& collider, const BroadBox& told);
   void Unlag(Collider& collider);
   void AddMover(RigidBody2D& body);
   void RemoveMover(RigidBody2D& body);
@@ -166,7 +168,10 @@ class PhysicsWorld : public EngineSystem {
   std::vector<int> freeBuckets_;  // emptied, their bodies gone
   std::vector<Touch> carried_;
   struct Lagging {
-    BroadBox fat;  // a copy of the collider's, so the check each step reads only this list
+    // Box2D's padded box for the shape now, and once told: copies, so the check each step
+    // reads only this list.
+    BroadBox held;
+    BroadBox told;
     Collider* collider;
   };
   std::vector<Lagging> lagging_;

@@ -19,6 +19,9 @@ float Pixels(int n) { return static_cast<float>(std::max(n, 1)); }
 }  // namespace
 
 Camera* Camera::Main(Engine& engine) {
+  // Asked several times a frame: the usual case, one tagged camera, makes no list.
+  if (Object* first = engine.FindWithTag("MainCamera"))
+    if (auto* c = first->GetComponent<Camera>()) return c;
   for (Object* o : engine.FindAllWithTag("MainCamera"))
     if (auto* c = o->GetComponent<Camera>()) return c;
   return engine.FindComponent<Camera>();

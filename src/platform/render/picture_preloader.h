@@ -40,6 +40,12 @@ class PicturePreloader {
   // never asked for, was taken already, or is left to the caller.
   bool Take(std::string_view name, PictureFile::Pixels& out, std::string& error);
 
+  // Stops decoding and lets go of what was decoded and not taken: once the first frame is
+  // shown, pictures held for a later screen would cost their memory twice over the session
+  // (here and as a texture). Those are decoded by whoever needs them then. Take hands over
+  // nothing after this.
+  void Finish();
+
  private:
   struct Entry {
     bool done = false;

@@ -33,6 +33,11 @@ class MemoryPrefStore : public PrefStore {
   explicit MemoryPrefStore(Log* log = nullptr) : PrefStore(log) {}
 
   int flushCount() const { return flushes_; }
+  // Takes every value of `other`, as already flushed.
+  void CopyFrom(const PrefStore& other) {
+    values() = other.Entries();
+    flushed_ = other.Entries();
+  }
 
   // Journal of writes and flushes, off until switched on; switching it on starts it empty.
   void SetJournal(bool on);

@@ -47,5 +47,33 @@ TEST(PicturePreloader, HandsOverTheFirstScenesPicturesOnceAsTheyWouldDecode) {
   EXPECT_FALSE(preloaded.Take("no_such_picture", none, error));
 }
 
+TEST(PicturePreloader, AfterFinishingItHandsOverNothingAndNeverHangs) {
+  std::unique_ptr<ContentLibrary> content = ContentLibrary::Load(test::RealContentDir());
+  const SceneProto* menu = content->SceneAt(0);
+  ASSERT_NE(menu, nullptr);
+  const std::vector<std::string> names = PicturePreloader::NamesIn(*menu, *content);
+  ASSERT_GT(names.size(), 2u);
+  PictureFile::Pixels px;
+  std::string error;
+  // Finished at each point a start can be at: before starting, amid decoding, and twice.
+  {
+    PicturePreloader preloaded;
+    preloaded.Finish();
+    preloaded.Start(*content, names);
+    EXPECT_FALSE(preloaded.Take(names.front(), px, error)) << "started after finishing";
+  }
+  {
+    PicturePreloader preloaded;
+    preloaded.Start(*content, names);
+    ASSERT_TRUE(preloaded.Take(names.front(), px, error)) << error;
+    preloaded.Finish();
+    for (size_t i = 1; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      EXPECT_FALSE(preloaded.Take(names[i], px, error));
+    }
+    preloaded.Finish();
+  }
+}
+
 }  // namespace
 }  // namespace sky

@@ -1,10 +1,10 @@
 #include "platform/backend/sdl/sdl_font.h"
 
-#include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,9 +25,7 @@ bool IsSpace(uint32_t c) { return c == ' ' || c == '\t'; }
 SdlFont::SdlFont(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SdlFont::~SdlFont() {
-  for (auto& [px, atlas] : atlases_) {
-    if (atlas->texture) SDL_DestroyTexture(atlas->texture);
-  }
+  DropSheets();
   delete info_;
 }
 
@@ -76,10 +74,8 @@ bool SdlFont::Load(const std::string& path, std::string& error) {
   for (int cp = 32; cp < 127; ++cp) add(cp);
   for (int cp = 160; cp < 256; ++cp) add(cp);
   for (int cp : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2192, 0x2605}) add(cp);
-  for (auto& [px, atlas] : atlases_) {
-    if (atlas->texture) SDL_DestroyTexture(atlas->texture);
-  }
-  atlases_.clear();
+  DropSheets();
+  faces_.clear();
   return true;
 }
 
@@ -120,102 +116,132 @@ std::vector<uint32_t> SdlFont::Decode(std::string_view text) {
   return out;
 }
 
-std::unique_ptr<SdlFont::Atlas> SdlFont::Build(int pixels) {
-  auto atlas = std::make_unique<Atlas>();
-  atlas->pixels = pixels;
-  atlas->scale = stbtt_ScaleForPixelHeight(info_, static_cast<float>(pixels));
-  int asc = 0, desc = 0, gap = 0;
-  stbtt_GetFontVMetrics(info_, &asc, &desc, &gap);
-  atlas->ascent = asc * atlas->scale;
-  atlas->lineHeight = (asc - desc + gap) * atlas->scale;
-  std::vector<stbtt_packedchar> packed(codepoints_.size());
-  stbtt_pack_range range{};
-  range.font_size = static_cast<float>(pixels);
-  range.array_of_unicode_codepoints = codepoints_.data();
-  range.num_chars = static_cast<int>(codepoints_.size());
-  range.chardata_for_range = packed.data();
-  int side = 128;
-  while (side * side < static_cast<int>(codepoints_.size()) * (pixels + 2) * (pixels + 2) * 7 / 10) side *= 2;
-  std::vector<unsigned char> alpha;
-  for (; side <= 4096; side *= 2) {
-    alpha.assign(static_cast<size_t>(side) * side, 0);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, alpha.data(), side, side, 0, 1, nullptr)) continue;
-    int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, &range, 1);
-    stbtt_PackEnd(&pc);
-    if (ok) break;
+void SdlFont::DropSheets() {
+  for (Sheet& sheet : sheets_) {
+    if (sheet.texture) SDL_DestroyTexture(sheet.texture);
   }
-  if (side > 4096) return atlas;
-  // The packer fills rows from the top: the texture keeps only the rows it used, often half.
-  int height = 1;
-  for (const stbtt_packedchar& p : packed) height = std::max(height, static_cast<int>(p.y1) + 1);
-  height = std::min(height, side);
-  std::vector<unsigned char> rgba(static_cast<size_t>(side) * height * 4);
-  for (size_t i = 0; i < rgba.size() / 4; ++i) {
-    rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-    rgba[i * 4 + 3] = alpha[i];
+  sheets_.clear();
+  for (auto& [px, face] : faces_) {
+    for (auto& [cp, glyph] : face.glyphs) glyph.sheet = -1;
   }
-  alpha = {};
-  atlas->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, side, height);
-  if (atlas->texture) {
-    SDL_UpdateTexture(atlas->texture, nullptr, rgba.data(), side * 4);
-    SDL_SetTextureBlendMode(atlas->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(atlas->texture, SDL_ScaleModeNearest);
-  }
-  for (size_t i = 0; i < codepoints_.size(); ++i) {
-    const stbtt_packedchar& p = packed[i];
-    Glyph g;
-    g.x0 = p.xoff, g.y0 = p.yoff, g.x1 = p.xoff2, g.y1 = p.yoff2;
-    g.src = {p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0};
-    g.advance = p.xadvance;
-    atlas->glyphs.emplace(static_cast<uint32_t>(codepoints_[i]), g);
-  }
-  return atlas;
 }
 
-SdlFont::Atlas* SdlFont::AtlasFor(int pixels) {
+SdlFont::Face& SdlFont::FaceFor(int pixels) {
   pixels = std::clamp(pixels, 4, 256);
-  auto it = atlases_.find(pixels);
-  if (it == atlases_.end()) {
-    if (static_cast<int>(atlases_.size()) >= kMaxAtlases) {
-      auto oldest = std::min_element(atlases_.begin(), atlases_.end(),
-                                     [](const auto& a, const auto& b) { return a.second->lastUse < b.second->lastUse; });
-      if (oldest->second->texture) SDL_DestroyTexture(oldest->second->texture);
-      atlases_.erase(oldest);
+  auto it = faces_.find(pixels);
+  if (it == faces_.end()) {
+    if (static_cast<int>(faces_.size()) >= kMaxSizes) {
+      // Its glyphs stay on the sheets as unused space until the sheets start again.
+      faces_.erase(std::min_element(faces_.begin(), faces_.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUse < b.second.lastUse;
+      }));
     }
-    it = atlases_.emplace(pixels, Build(pixels)).first;
+    Face face;
+    face.scale = stbtt_ScaleForPixelHeight(info_, static_cast<float>(pixels));
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(info_, &asc, &desc, &gap);
+    face.ascent = asc * face.scale;
+    face.lineHeight = (asc - desc + gap) * face.scale;
+    it = faces_.emplace(pixels, std::move(face)).first;
   }
-  it->second->lastUse = ++useCounter_;
-  return it->second.get();
+  it->second.lastUse = ++useCounter_;
+  return it->second;
 }
 
-const SdlFont::Glyph* SdlFont::Find(Atlas& atlas, uint32_t cp) const {
-  auto it = atlas.glyphs.find(cp);
-  if (it != atlas.glyphs.end()) return &it->second;
-  it = atlas.glyphs.find('?');
-  return it != atlas.glyphs.end() ? &it->second : nullptr;
+bool SdlFont::Covers(uint32_t cp) const {
+  return cp <= 0x10FFFF && std::binary_search(codepoints_.begin(), codepoints_.end(), static_cast<int>(cp));
 }
 
-float SdlFont::Advance(Atlas& atlas, uint32_t cp, uint32_t next) const {
-  const Glyph* g = Find(atlas, cp);
+SdlFont::Glyph* SdlFont::Find(Face& face, uint32_t cp) {
+  if (!Covers(cp)) {
+    if (cp == '?' || !Covers('?')) return nullptr;
+    cp = '?';
+  }
+  auto it = face.glyphs.find(cp);
+  if (it != face.glyphs.end()) return &it->second;
+  // The quad and advance the font packer of stb_truetype gives (no oversampling).
+  const int index = stbtt_FindGlyphIndex(info_, static_cast<int>(cp));
+  int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphHMetrics(info_, index, &advance, &lsb);
+  stbtt_GetGlyphBitmapBox(info_, index, face.scale, face.scale, &x0, &y0, &x1, &y1);
+  Glyph g;
+  g.x0 = static_cast<float>(x0), g.y0 = static_cast<float>(y0);
+  g.x1 = static_cast<float>(x1), g.y1 = static_cast<float>(y1);
+  g.advance = face.scale * static_cast<float>(advance);
+  g.src = {0, 0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  return &face.glyphs.emplace(cp, g).first->second;
+}
+
+bool SdlFont::Rasterise(Glyph& glyph, uint32_t cp, float scale) {
+  const int w = glyph.src.w, h = glyph.src.h;
+  // A pixel of space between glyphs, as the packer leaves.
+  auto fits = [&](const Sheet& s) {
+    const bool newShelf = s.shelfX + w + 1 > s.width;
+    const int y = newShelf ? s.shelfY + s.shelfHeight : s.shelfY;
+    return w + 1 <= s.width && y + h + 1 <= s.height;
+  };
+  if (sheets_.empty() || !fits(sheets_.back())) {
+    if (static_cast<int>(sheets_.size()) >= kMaxSheets) DropSheets();
+    Sheet sheet;
+    sheet.width = std::max(kSheetWidth, w + 1);
+    sheet.height = std::max(kSheetHeight, h + 1);
+    sheet.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sheet.width, sheet.height);
+    if (!sheet.texture) return false;
+    // Cleared once, in bands: a texture's first contents are undefined on some drivers.
+    constexpr int kBand = 32;
+    const std::vector<uint32_t> clear(static_cast<size_t>(sheet.width) * kBand, 0);
+    for (int y = 0; y < sheet.height; y += kBand) {
+      const SDL_Rect band{0, y, sheet.width, std::min(kBand, sheet.height - y)};
+      SDL_UpdateTexture(sheet.texture, &band, clear.data(), sheet.width * 4);
+    }
+    SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sheet.texture, SDL_ScaleModeNearest);
+    sheets_.push_back(sheet);
+  }
+  Sheet& sheet = sheets_.back();
+  if (sheet.shelfX + w + 1 > sheet.width) {
+    sheet.shelfY += sheet.shelfHeight;
+    sheet.shelfX = 0;
+    sheet.shelfHeight = 0;
+  }
+  glyph.src.x = sheet.shelfX + 1;
+  glyph.src.y = sheet.shelfY + 1;
+  sheet.shelfX += w + 1;
+  sheet.shelfHeight = std::max(sheet.shelfHeight, h + 1);
+  glyph.sheet = static_cast<int>(sheets_.size()) - 1;
+  std::vector<unsigned char> alpha(static_cast<size_t>(w) * h, 0);
+  stbtt_MakeGlyphBitmap(info_, alpha.data(), w, h, w, scale, scale, stbtt_FindGlyphIndex(info_, static_cast<int>(cp)));
+  std::vector<uint32_t> rgba(alpha.size());
+  // RGBA32 is R, G, B, A in memory: white with the coverage as alpha.
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    const unsigned char px[4] = {255, 255, 255, alpha[i]};
+    std::memcpy(&rgba[i], px, 4);
+  }
+  SDL_UpdateTexture(sheet.texture, &glyph.src, rgba.data(), w * 4);
+  return true;
+}
+
+float SdlFont::Advance(Face& face, uint32_t cp, uint32_t next) {
+  const Glyph* g = Find(face, cp);
   float a = g ? g->advance : 0;
-  // Kerning only between glyphs of the atlas: other code points were never checked in the font.
-  if (g && next && atlas.glyphs.count(cp) && atlas.glyphs.count(next)) a += stbtt_GetCodepointKernAdvance(info_, static_cast<int>(cp), static_cast<int>(next)) * atlas.scale;
+  // Kerning only between glyphs the font was checked for: others never were.
+  if (g && next && Covers(cp) && Covers(next))
+    a += stbtt_GetCodepointKernAdvance(info_, static_cast<int>(cp), static_cast<int>(next)) * face.scale;
   return a;
 }
 
-float SdlFont::Width(Atlas& atlas, const std::vector<uint32_t>& cps) const {
+float SdlFont::Width(Face& face, const std::vector<uint32_t>& cps) {
   float w = 0;
-  for (size_t i = 0; i < cps.size(); ++i) w += Advance(atlas, cps[i], i + 1 < cps.size() ? cps[i + 1] : 0);
+  for (size_t i = 0; i < cps.size(); ++i) w += Advance(face, cps[i], i + 1 < cps.size() ? cps[i + 1] : 0);
   return w;
 }
 
-std::vector<SdlFont::Line> SdlFont::Layout(Atlas& atlas, const std::vector<uint32_t>& cps, float maxWidth, bool wrap) const {
+std::vector<SdlFont::Line> SdlFont::Layout(Face& face, const std::vector<uint32_t>& cps, float maxWidth, bool wrap) {
   std::vector<Line> lines;
   std::vector<uint32_t> paragraph;
   auto flushParagraph = [&]() {
     if (!wrap) {
-      lines.push_back({paragraph, Width(atlas, paragraph)});
+      lines.push_back({paragraph, Width(face, paragraph)});
       return;
     }
     // Greedy breaking at spaces; a word longer than the line stands on its own.
@@ -228,10 +254,10 @@ std::vector<SdlFont::Line> SdlFont::Layout(Atlas& atlas, const std::vector<uint3
       std::vector<uint32_t> candidate = line.text;
       if (!candidate.empty()) candidate.push_back(' ');
       candidate.insert(candidate.end(), word.begin(), word.end());
-      float w = Width(atlas, candidate);
+      float w = Width(face, candidate);
       if (w > maxWidth && !line.text.empty()) {
         lines.push_back(line);
-        line = {word, Width(atlas, word)};
+        line = {word, Width(face, word)};
       } else {
         line = {candidate, w};
       }
@@ -254,50 +280,83 @@ std::vector<SdlFont::Line> SdlFont::Layout(Atlas& atlas, const std::vector<uint3
 
 float SdlFont::Measure(std::string_view line, float pixels) {
   if (!info_) return 0;
-  Atlas* atlas = AtlasFor(static_cast<int>(std::lround(pixels)));
-  return Width(*atlas, Decode(line));
+  return Width(FaceFor(static_cast<int>(std::lround(pixels))), Decode(line));
 }
 
-void SdlFont::Draw(std::string_view text, const ScreenRect& rect, float pixels, Text::Align align, bool wrap, Color color) {
-  if (!info_ || text.empty() || !(pixels > 0) || color.a <= 0) return;
-  std::vector<uint32_t> cps = Decode(text);
+SdlFont::Face& SdlFont::Fit(const std::vector<uint32_t>& cps, const ScreenRect& rect, float pixels, bool wrap,
+                           std::vector<Line>& lines) {
   int size = static_cast<int>(std::lround(pixels));
-  Atlas* atlas = nullptr;
-  std::vector<Line> lines;
+  Face* face = nullptr;
   // Shrink until the block fits its rectangle (both ways when wrapping, across otherwise).
   for (int attempt = 0; attempt < 12; ++attempt) {
-    atlas = AtlasFor(size);
-    lines = Layout(*atlas, cps, rect.w, wrap);
+    face = &FaceFor(size);
+    lines = Layout(*face, cps, rect.w, wrap);
     float widest = 0;
     for (const Line& l : lines) widest = std::max(widest, l.width);
-    float height = atlas->lineHeight * static_cast<float>(lines.size());
+    float height = face->lineHeight * static_cast<float>(lines.size());
     bool fits = widest <= rect.w + 0.5f && (!wrap || height <= rect.h + 0.5f);
     if (fits || size <= kMinPixels) break;
     size = std::max(static_cast<int>(kMinPixels), static_cast<int>(std::floor(size * 0.9f)));
   }
-  if (!atlas->texture) return;
-  SDL_SetTextureColorMod(atlas->texture, static_cast<Uint8>(std::clamp(color.r, 0.0f, 1.0f) * 255 + 0.5f),
-                         static_cast<Uint8>(std::clamp(color.g, 0.0f, 1.0f) * 255 + 0.5f),
-                         static_cast<Uint8>(std::clamp(color.b, 0.0f, 1.0f) * 255 + 0.5f));
-  SDL_SetTextureAlphaMod(atlas->texture, static_cast<Uint8>(std::clamp(color.a, 0.0f, 1.0f) * 255 + 0.5f));
-  float blockHeight = atlas->lineHeight * static_cast<float>(lines.size());
+  return *face;
+}
+
+bool SdlFont::RasteriseLines(Face& face, const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    for (uint32_t cp : line.text) {
+      Glyph* g = Find(face, cp);
+      if (g && g->src.w > 0 && g->src.h > 0 && g->sheet < 0 && !Rasterise(*g, Covers(cp) ? cp : '?', face.scale))
+        return false;
+    }
+  }
+  return true;
+}
+
+void SdlFont::Prepare(std::string_view text, const ScreenRect& rect, float pixels, bool wrap) {
+  if (!info_ || text.empty() || !(pixels > 0)) return;
+  const std::vector<uint32_t> cps = Decode(text);
+  // Most frames have every glyph in place already: that is known without laying out.
+  Face& asked = FaceFor(static_cast<int>(std::lround(pixels)));
+  const bool ready = std::all_of(cps.begin(), cps.end(), [&](uint32_t cp) {
+    const Glyph* g = Find(asked, cp);
+    return !g || g->src.w <= 0 || g->src.h <= 0 || g->sheet >= 0;
+  });
+  if (ready) return;
+  std::vector<Line> lines;
+  Face& face = Fit(cps, rect, pixels, wrap, lines);
+  RasteriseLines(face, lines);
+}
+
+void SdlFont::Draw(std::string_view text, const ScreenRect& rect, float pixels, Text::Align align, bool wrap, Color color) {
+  if (!info_ || text.empty() || !(pixels > 0) || color.a <= 0) return;
+  const std::vector<uint32_t> cps = Decode(text);
+  std::vector<Line> lines;
+  Face* face = &Fit(cps, rect, pixels, wrap, lines);
+  // All before the first copy, so a glyph sent now holds up the drawing once at most.
+  if (!RasteriseLines(*face, lines)) return;
+  const auto channel = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  const Uint8 r = channel(color.r), g8 = channel(color.g), b = channel(color.b), a = channel(color.a);
+  float blockHeight = face->lineHeight * static_cast<float>(lines.size());
   // Centre on the glyphs' visual middle: ascent-based lines sit a little high otherwise.
-  float top = rect.y + (rect.h - blockHeight) * 0.5f + (atlas->lineHeight - atlas->ascent) * 0.25f;
+  float top = rect.y + (rect.h - blockHeight) * 0.5f + (face->lineHeight - face->ascent) * 0.25f;
   for (size_t li = 0; li < lines.size(); ++li) {
     const Line& line = lines[li];
     float x = rect.x;
     if (align == Text::Align::kCenter) x = rect.x + (rect.w - line.width) * 0.5f;
     else if (align == Text::Align::kRight) x = rect.x + rect.w - line.width;
-    float baseline = std::round(top + atlas->lineHeight * static_cast<float>(li) + atlas->ascent);
+    float baseline = std::round(top + face->lineHeight * static_cast<float>(li) + face->ascent);
     for (size_t i = 0; i < line.text.size(); ++i) {
       uint32_t cp = line.text[i];
-      const Glyph* g = Find(*atlas, cp);
-      if (g && g->src.w > 0 && g->src.h > 0) {
+      const Glyph* glyph = Find(*face, cp);
+      if (glyph && glyph->src.w > 0 && glyph->src.h > 0 && glyph->sheet >= 0) {
+        SDL_Texture* sheet = sheets_[static_cast<size_t>(glyph->sheet)].texture;
+        SDL_SetTextureColorMod(sheet, r, g8, b);
+        SDL_SetTextureAlphaMod(sheet, a);
         float px = std::round(x);
-        SDL_FRect dst{px + g->x0, baseline + g->y0, g->x1 - g->x0, g->y1 - g->y0};
-        SDL_RenderCopyF(renderer_, atlas->texture, &g->src, &dst);
+        SDL_FRect dst{px + glyph->x0, baseline + glyph->y0, glyph->x1 - glyph->x0, glyph->y1 - glyph->y0};
+        SDL_RenderCopyF(renderer_, sheet, &glyph->src, &dst);
       }
-      x += Advance(*atlas, cp, i + 1 < line.text.size() ? line.text[i + 1] : 0);
+      x += Advance(*face, cp, i + 1 < line.text.size() ? line.text[i + 1] : 0);
     }
   }
 }

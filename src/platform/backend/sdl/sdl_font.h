@@ -1,6 +1,7 @@
-// SdlFont: the UI font drawn through the renderer. Glyphs are rasterised by stb_truetype into
-// one atlas texture per pixel size, made on first use and kept for the few sizes in use
-// (the least recently used atlas goes when there are too many).
+// SdlFont: the UI font drawn through the renderer. Glyphs are rasterised by stb_truetype when
+// first drawn, at the pixel size asked, into shared glyph sheets (textures of white with the
+// glyph's coverage as alpha, so any colour can tint them): only the glyphs and sizes in use
+// cost memory or start-up time. Layout needs the font's metrics alone.
 //
 // Text is laid out inside a rectangle: broken at spaces when wrapping is on (and always at
 // line breaks), aligned left, centre or right, and centred vertically. Text that would spill
@@ -11,7 +12,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +26,10 @@ namespace sky {
 
 class SdlFont {
  public:
-  static constexpr int kMaxAtlases = 12;
+  // Sizes whose metrics are kept (the least recently used goes first).
+  static constexpr int kMaxSizes = 12;
+  // A sheet holds the glyphs of every size; when this many are full, all start again empty.
+  static constexpr int kSheetWidth = 512, kSheetHeight = 256, kMaxSheets = 8;
   static constexpr float kMinPixels = 9;
 
   explicit SdlFont(SDL_Renderer* renderer);
@@ -42,8 +45,15 @@ class SdlFont {
   bool loaded() const { return info_ != nullptr; }
 
   void Draw(std::string_view text, const ScreenRect& rect, float pixels, Text::Align align, bool wrap, Color color);
+  // Puts the glyphs that drawing this text will need on the sheets now, before anything of the
+  // frame is drawn: a glyph sent to a sheet the frame has already drawn from makes a GL driver
+  // finish that drawing first.
+  void Prepare(std::string_view text, const ScreenRect& rect, float pixels, bool wrap);
   // Width of one line at that size, pixels.
   float Measure(std::string_view line, float pixels);
+
+  // Glyph sheets made so far (each one texture).
+  int sheetCount() const { return static_cast<int>(sheets_.size()); }
 
   // UTF-8 to code points; malformed bytes become U+FFFD.
   static std::vector<uint32_t> Decode(std::string_view text);
@@ -51,33 +61,47 @@ class SdlFont {
  private:
   struct Glyph {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen on the baseline
-    SDL_Rect src{};
     float advance = 0;
+    int sheet = -1;  // -1 until rasterised
+    SDL_Rect src{};
   };
-  struct Atlas {
-    int pixels = 0;
-    SDL_Texture* texture = nullptr;
-    std::map<uint32_t, Glyph> glyphs;
+  // One pixel size: its metrics, and where its glyphs were put.
+  struct Face {
     float scale = 0, ascent = 0, lineHeight = 0;
+    std::map<uint32_t, Glyph> glyphs;
     uint64_t lastUse = 0;
+  };
+  struct Sheet {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int shelfX = 0, shelfY = 0, shelfHeight = 0;
   };
   struct Line {
     std::vector<uint32_t> text;
     float width = 0;
   };
 
-  Atlas* AtlasFor(int pixels);
-  std::unique_ptr<Atlas> Build(int pixels);
-  const Glyph* Find(Atlas& atlas, uint32_t cp) const;
-  float Advance(Atlas& atlas, uint32_t cp, uint32_t next) const;
-  float Width(Atlas& atlas, const std::vector<uint32_t>& cps) const;
-  std::vector<Line> Layout(Atlas& atlas, const std::vector<uint32_t>& cps, float maxWidth, bool wrap) const;
+  Face& FaceFor(int pixels);
+  bool Covers(uint32_t cp) const;
+  // The glyph of a code point, or of '?' when the font lacks it; null without either.
+  Glyph* Find(Face& face, uint32_t cp);
+  // Puts the glyph's pixels on a sheet; false when no sheet could take them.
+  bool Rasterise(Glyph& glyph, uint32_t cp, float scale);
+  void DropSheets();
+  // The size the text fits its rectangle at, with its lines laid out at that size.
+  Face& Fit(const std::vector<uint32_t>& cps, const ScreenRect& rect, float pixels, bool wrap, std::vector<Line>& lines);
+  // False when a sheet could not be made for one of them.
+  bool RasteriseLines(Face& face, const std::vector<Line>& lines);
+  float Advance(Face& face, uint32_t cp, uint32_t next);
+  float Width(Face& face, const std::vector<uint32_t>& cps);
+  std::vector<Line> Layout(Face& face, const std::vector<uint32_t>& cps, float maxWidth, bool wrap);
 
   SDL_Renderer* renderer_;
   std::vector<unsigned char> data_;
   stbtt_fontinfo* info_ = nullptr;
-  std::vector<int> codepoints_;
-  std::map<int, std::unique_ptr<Atlas>> atlases_;
+  std::vector<int> codepoints_;  // ascending
+  std::map<int, Face> faces_;
+  std::vector<Sheet> sheets_;
   uint64_t useCounter_ = 0;
 };
 

@@ -30,9 +30,16 @@ float SafeVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) 
 
 }  // namespace
 
-SdlMixer::SdlMixer(Log& log) : log_(log) {
+SdlMixer::SdlMixer(Log& log, bool later) : log_(log) {
+  if (!later) OpenDevice();
+}
+
+void SdlMixer::OpenDevice() {
+  if (tried_) return;
+  tried_ = true;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.Problem(std::string("No sound: ") + SDL_GetError());
+    voices_.fill(Voice{});
     return;
   }
   SDL_AudioSpec want{}, got{};
@@ -45,6 +52,7 @@ SdlMixer::SdlMixer(Log& log) : log_(log) {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
     log_.Problem(std::string("No sound: ") + SDL_GetError());
+    voices_.fill(Voice{});
     return;
   }
   rate_ = got.freq > 0 ? got.freq : 48000;
@@ -56,12 +64,16 @@ SdlMixer::SdlMixer(Log& log) : log_(log) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
       log_.Problem(std::string("No sound: ") + SDL_GetError());
+      voices_.fill(Voice{});
       return;
     }
     rate_ = got.freq > 0 ? got.freq : 48000;
     channels_ = 2;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  for (auto& v : voices_) {
+    if (v.id != 0) v.step = static_cast<double>(v.clip->sampleRate()) / rate_;
+  }
+  ApplyPause();
 }
 
 SdlMixer::~SdlMixer() {
@@ -70,7 +82,7 @@ SdlMixer::~SdlMixer() {
 
 VoiceId SdlMixer::Start(const AudioClip& clip, float volume, bool loop, const std::string&) {
   VoiceId id = nextId_++;
-  if (!device_ || clip.silent() || clip.sampleRate() <= 0) return id;
+  if ((tried_ && !device_) || clip.silent() || clip.sampleRate() <= 0) return id;
   AudioLock lock(device_);
   // A free slot, else the oldest voice that is not a loop (music keeps playing).
   Voice* slot = nullptr;
@@ -145,7 +157,7 @@ void SdlMixer::Mix(float* out, int frames) {
   const float glide = 1.0f / (0.010f * rate_);
   for (auto& v : voices_) {
     if (v.id == 0) continue;
-    const std::vector<float>& s = v.clip->samples();
+    const AudioClip& s = *v.clip;
     const int ch = v.clip->channels();
     const size_t count = v.clip->frameCount();
     if (count == 0 || ch <= 0) {
@@ -163,8 +175,13 @@ void SdlMixer::Mix(float* out, int frames) {
       size_t i0 = static_cast<size_t>(v.position);
       size_t i1 = i0 + 1 < count ? i0 + 1 : (v.loop ? 0 : i0);
       float t = static_cast<float>(v.position - static_cast<double>(i0));
-      float left = s[i0 * ch] + (s[i1 * ch] - s[i0 * ch]) * t;
-      float right = ch > 1 ? s[i0 * ch + 1] + (s[i1 * ch + 1] - s[i0 * ch + 1]) * t : left;
+      const float l0 = s.sample(i0 * ch), l1 = s.sample(i1 * ch);
+      float left = l0 + (l1 - l0) * t;
+      float right = left;
+      if (ch > 1) {
+        const float r0 = s.sample(i0 * ch + 1), r1 = s.sample(i1 * ch + 1);
+        right = r0 + (r1 - r0) * t;
+      }
       if (v.volume != v.target) {
         float d = v.target - v.volume;
         v.volume = std::fabs(d) <= glide ? v.target : v.volume + (d > 0 ? glide : -glide);

@@ -23,8 +23,11 @@ class SdlMixer : public Mixer {
  public:
   static constexpr int kMaxVoices = 48;
 
-  // Opens the default device (SDL's audio subsystem must be initialised, or it is tried here).
-  explicit SdlMixer(Log& log);
+  // Opens the default device (SDL's audio subsystem must be initialised, or it is tried here),
+  // or, `later`, only at OpenDevice: a browser takes a noticeable moment to start its sound,
+  // which would hold back the first frame while nothing can be heard before a first touch.
+  // Voices started before then begin once the device opens.
+  explicit SdlMixer(Log& log, bool later = false);
   ~SdlMixer() override;
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
@@ -35,6 +38,8 @@ class SdlMixer : public Mixer {
   void SetPaused(bool paused) override;
   void Attach(const GameTime* time) override;
 
+  // Opens the device if that has not been tried yet; harmless to call again.
+  void OpenDevice();
   void SetDevicePaused(bool paused);
   bool silent() const { return device_ == 0; }
   // Whether the device is taking sound now (not silent, not paused).
@@ -62,6 +67,7 @@ class SdlMixer : public Mixer {
   int channels_ = 2;
   std::array<Voice, kMaxVoices> voices_{};
   VoiceId nextId_ = 1;
+  bool tried_ = false;  // OpenDevice has run, whether or not a device opened
   bool gamePaused_ = false;
   bool devicePaused_ = false;
 };

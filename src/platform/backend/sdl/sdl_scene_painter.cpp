@@ -53,13 +53,16 @@ void SdlScenePainter::Paint(Engine& engine, int width, int height) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
+  ui_.clear();
+  UiLayout::Collect(engine, ui_);
+  for (const UiDrawItem& item : ui_) {
+    if (item.kind == UiDrawItem::Kind::kText) font_.Prepare(item.text, item.rect, item.fontPixels, item.wrap);
+  }
   if (camera) {
     sprites_.clear();
     WorldDraw::Collect(engine, *camera, width, height, sprites_);
     for (const SpriteDrawItem& s : sprites_) DrawPicture(s.sprite, s.rect, s.color, 1, s.flipX, s.flipY);
   }
-  ui_.clear();
-  UiLayout::Collect(engine, ui_);
   for (const UiDrawItem& item : ui_) {
     if (item.kind == UiDrawItem::Kind::kImage) {
       DrawPicture(item.sprite, item.rect, item.color, item.fill);
