@@ -43,14 +43,6 @@ target_link_options(skyhop_web PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/src/platform/backend/web/sdl_runtime_helpers.txt
   "SHELL:--preload-file ${SKYHOP_WEB_CONTENT_DIR}@/content")
 
-# The size-optimised build leaves the start's hot loops (pictures, the font, sounds, the content's
-# JSON) several times slower in the browser: those files are built for speed, and the link
-# optimises for speed where a function was not built for size.
-set_source_files_properties(src/platform/render/stb_readers_impl.cpp src/platform/render/picture_file.cpp
-  src/platform/backend/sdl/sdl_font.cpp src/platform/audio/audio_clip.cpp src/platform/content/content_library.cpp
-  PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:MinSizeRel>:-O2>")
-target_link_options(skyhop_web PRIVATE "$<$<CONFIG:MinSizeRel>:-O2>")
-
 # The page, its manifest and icons, and a service worker whose cache name follows the
 # built files, so a new build replaces the cached game and an unchanged one stays offline.
 file(GLOB_RECURSE SKYHOP_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)

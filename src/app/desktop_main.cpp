@@ -33,8 +33,11 @@
 #include "platform/services/log.h"
 #include "platform/services/memory_pref_store.h"
 #include "platform/services/random.h"
+#include "platform/services/shifted_clock.h"
 #include "platform/services/system_clock.h"
+#include "run/daily_course.h"
 #include "run/run_code.h"
+#include "run/run_playback.h"
 
 namespace {
 
@@ -177,7 +180,12 @@ int main(int argc, char** argv) {
   log.SetVerbose(options.verbose);  // a player's terminal hears of real problems only
   Opening start;
   if (int failed = Open(options, started, log, start, error)) return failed;
-  SystemClock clock;
+  SystemClock systemClock;
+  // Whole days only, so the time of day (and every timer that reads it) stays the real one.
+  const int64_t dayTicks = int64_t{86400} * int64_t{kTicksPerSecond};
+  const int64_t shift =
+      options.date ? DailyCourse::DaysBetween(DailyCourse::DayOf(systemClock.NowTicks()), options.date) * dayTicks : 0;
+  ShiftedClock clock(systemClock, shift);
   Random random(options.seed ? *options.seed : static_cast<uint64_t>(clock.NowTicks()));
   HouseAdService ads;
 
@@ -192,6 +200,7 @@ int main(int argc, char** argv) {
       boot.mixer = &app.mixer();
       boot.startScene = options.scene;
       engine = EngineBoot::Start(boot, error);
+      if (engine && options.daily) DailyCourse::Open(*engine);
     }
     if (!engine) {
       Fail(error);
@@ -199,6 +208,9 @@ int main(int argc, char** argv) {
       DesktopAutoplayHost host(app, *engine, log, ads, options.input);
       PlayAutoplayRuns(host, options.autoplay.settings, options.autoplay.runs, options.seed.value_or(1), std::cout);
       status = 0;
+    } else if (!options.watch.empty() && !options.screenshot.empty()) {
+      engine->Use<RunPlayback>().Watch(*engine, watched);  // the picture is taken on the way
+      status = app.Run(*engine, &ads);
     } else if (!options.watch.empty()) {
       DesktopAutoplayHost host(app, *engine, log, ads, options.input);
       const AutoplayRun run = PlayRecordedRun(host, watched);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/services/arg_reader.h"
+#include "run/daily_course.h"
 
 namespace sky {
 
@@ -30,6 +31,8 @@ const char* DesktopUsage() {
                   "  --content DIR       read scenes and assets from DIR\n"
                   "  --prefs FILE        keep saved progress in FILE (default: the user's data folder)\n"
                   "  --seed N            seed the random numbers (default: from the clock)\n"
+                  "  --date YYYY-MM-DD   play as if the local date were this one (the clock still runs)\n"
+                  "  --daily             start in the daily course\n"
                   "  --fullscreen        start full screen (F11 toggles)\n"
                   "  --windowed          start in a window (the default)\n"
                   "  --size WxH          window size in points (default 450x800); screenshots keep it\n"
@@ -79,6 +82,12 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
       uint64_t seed = 0;
       ok = r.Number(seed, uint64_t{0}, std::numeric_limits<uint64_t>::max());
       out.seed = seed;
+    } else if (r.Is("--date")) {
+      std::string date;
+      ok = r.Text(date) && (DailyCourse::ParseDate(date, out.date) ||
+                            r.Fail("--date wants a calendar date as YYYY-MM-DD, not \"" + date + "\""));
+    } else if (r.Is("--daily")) {
+      out.daily = true;
     } else if (r.Is("--watch")) {
       ok = r.Text(out.watch) && (!out.watch.empty() || r.Fail("--watch needs a run code"));
     } else if (r.Is("--quit-at-end")) {
@@ -94,9 +103,11 @@ bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& o
     }
   }
   if (ok) ok = CheckAutoplayOptions(r, out.autoplay);
+  if (ok && out.daily && (!out.scene.empty() || !out.watch.empty()))
+    ok = r.Fail("--daily goes with neither --scene nor --watch");
   if (ok && out.quitAtEnd && out.watch.empty()) ok = r.Fail("--quit-at-end only goes with --watch");
-  if (ok && !out.watch.empty() && (out.autoplay.runs > 0 || !out.screenshot.empty()))
-    ok = r.Fail("--watch goes with neither --autoplay nor --screenshot");
+  if (ok && !out.watch.empty() && out.autoplay.runs > 0) ok = r.Fail("--watch and --autoplay do not go together");
+  if (ok && out.quitAtEnd && !out.screenshot.empty()) ok = r.Fail("--quit-at-end and --screenshot do not go together");
   if (ok && out.autoplay.runs > 0 && !out.screenshot.empty())
     ok = r.Fail("--autoplay and --screenshot do not go together");
   error = r.error();

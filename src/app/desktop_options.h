@@ -17,6 +17,8 @@ struct DesktopOptions {
   std::string contentDir;  // empty: the built-in content folder
   std::string prefsFile;   // empty: the default file in the user's data folder
   std::optional<uint64_t> seed;
+  int32_t date = 0;    // --date YYYY-MM-DD as YYYYMMDD; 0: the real local date
+  bool daily = false;  // start in the daily course
   bool fullscreen = false;
   int width = 450;  // window size in points, --size WxH
   int height = 800;

@@ -24,6 +24,8 @@
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/system_clock.h"
+#include "run/run_code.h"
+#include "run/run_playback.h"
 
 namespace {
 
@@ -47,6 +49,35 @@ struct WebGame {
 };
 
 WebGame* game = nullptr;
+
+// The page's address after its path: "#watch=CODE" or "?watch=CODE" opens a shared run.
+EM_JS(int, skyhop_location_rest, (char* buf, int cap), {
+  var t = location.search + location.hash;
+  var need = lengthBytesUTF8(t) + 1;
+  if (need <= cap) stringToUTF8(t, buf, cap);
+  return need;
+});
+
+// A shared link plays its run as soon as the game is up; a damaged one says so and the game
+// starts as usual.
+void WatchSharedLink(sky::Engine& engine) {
+  std::string rest(16 * 1024, '\0');
+  const int need = skyhop_location_rest(rest.data(), static_cast<int>(rest.size()));
+  if (need <= 1) return;
+  if (static_cast<size_t>(need) > rest.size()) {
+    sky::WebPage::ShowNotice("This run code is damaged: it is far longer than any run's code.");
+    return;
+  }
+  rest.resize(static_cast<size_t>(need) - 1);
+  if (rest.find("watch=") == std::string::npos) return;
+  sky::RunRecord record;
+  std::string why;
+  if (!sky::DecodeRunCode(sky::CodeInLink(rest), record, why)) {
+    sky::WebPage::ShowNotice(why);
+    return;
+  }
+  engine.Use<sky::RunPlayback>().Watch(engine, record);
+}
 
 void Frame(void*) {
   if (game->shown) game->app->mixer().OpenDevice();
@@ -152,6 +183,7 @@ int main() {
   game->engine = EngineBoot::Start(boot, error);
   if (!game->engine) return Fail("The game's content is incomplete: " + error + ".");
   WebPage::MarkStartStep("engine-started");
+  WatchSharedLink(*game->engine);
   // Seen on the window before SDL's own handler on the canvas turns it into a lift.
   emscripten_set_touchcancel_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, &TouchCancelled);
 

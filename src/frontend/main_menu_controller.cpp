@@ -6,6 +6,8 @@
 #include "frontend/purchase_manager.h"
 #include "platform/core/engine.h"
 #include "platform/services/pref_store.h"
+#include "progress/daily_book.h"
+#include "run/daily_course.h"
 
 namespace sky {
 
@@ -41,7 +43,12 @@ const LevelScene* FindLevel(int32_t level) {
 }  // namespace
 
 void MainMenuController::OnCreate() {
+  // A menu on screen ends a daily course: the player's own level is back.
+  DailyCourse::Close();
   PrefStore& prefs = engine().prefs();
+  // Old days go as soon as the game shows a menu, not only when a daily run writes.
+  const int32_t today = DailyCourse::Today(engine());
+  if (DailyBook book = DailyBook::Read(prefs, today, &engine().log()); book.dropped()) book.Write(prefs);
   character_06_Unlocked = prefs.Has("Character_06_Unlocked") ? prefs.ReadInt("Character_06_Unlocked") : 0;
 }
 
@@ -56,6 +63,8 @@ void MainMenuController::BackToMain() { engine().LoadScene("MainMenu"); }
 void MainMenuController::InstantPlay() {
   if (const LevelScene* l = FindLevel(PurchaseManager::currentLevel)) engine().LoadScene(l->scene);
 }
+
+void MainMenuController::PlayDaily() { DailyCourse::Open(engine()); }
 
 void MainMenuController::GotoLevel(int32_t level) {
   const LevelScene* l = FindLevel(level);

@@ -23,6 +23,8 @@ class MainMenuController : public Component {
   void BackToMain();
   // Back into the level chosen last, across launches; nothing for a level outside 1 … 10.
   void InstantPlay();
+  // Today's course; see DailyCourse.
+  void PlayDaily();
   void GotoLevel01();
   void GotoLevel02();
   void GotoLevel03();
@@ -43,6 +45,7 @@ class MainMenuController : public Component {
         .Operation("GoToBackgrounds", &MainMenuController::GoToBackgrounds)
         .Operation("BackToMain", &MainMenuController::BackToMain)
         .Operation("InstantPlay", &MainMenuController::InstantPlay)
+        .Operation("PlayDaily", &MainMenuController::PlayDaily)
         .Operation("GotoLevel01", &MainMenuController::GotoLevel01)
         .Operation("GotoLevel02", &MainMenuController::GotoLevel02)
         .Operation("GotoLevel03", &MainMenuController::GotoLevel03)

@@ -1,7 +1,8 @@
 // GhostTrack: a recorded run played again on a headless engine of its own, to show it beside
 // the player as a ghost. Same content and rules; nothing is drawn, heard, saved or shown as
 // an advert, and the class-wide values of the game that is running are put back afterwards,
-// so it can be made at the start of a run (about 0.1 s of work for a minute of play; see
+// so it can be made at the start of a run (about 15 ms of work for a minute of play in a release
+// build; see
 // bench/ghost_track_bench.cpp).
 //
 //   GhostTrack ghost = GhostTrack::Simulate(engine.content(), record);

@@ -32,7 +32,9 @@ void PauseManager::OnCreate() {
 
 void PauseManager::OnFrame() {
   ranAFrame_ = true;
-  if (pauseButton && pauseButton->activeSelf() && !PlayerJumpScript::instance.Live()) pauseButton->SetActive(false);
+  // A watched run has no pause either: it is a film of a run.
+  if (pauseButton && pauseButton->activeSelf() && (!PlayerJumpScript::instance.Live() || RunPlayback::Watching(engine())))
+    pauseButton->SetActive(false);
   if (countdownLeft_ <= 0) return;
   countdownLeft_ -= engine().time().realDt();
   if (countdownLeft_ > 0) {

@@ -1,6 +1,5 @@
 #include "run/run_code.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -105,7 +104,8 @@ std::string EncodeRunCode(const RunRecord& r) {
   PutVarint(b, Zigzag(r.firstPlatform));
   PutVarint(b, r.seed);
   PutVarint(b, r.drawn);
-  const uint64_t clock = std::bit_cast<uint64_t>(r.courseTime);
+  uint64_t clock = 0;
+  std::memcpy(&clock, &r.courseTime, sizeof clock);  // (the web's library has no bit_cast)
   for (int i = 0; i < 8; ++i) b.push_back(static_cast<char>((clock >> (8 * i)) & 0xff));
   if (r.daily()) PutVarint(b, Zigzag(r.day));
   PutVarint(b, r.steps);
@@ -178,7 +178,7 @@ bool DecodeRunCode(std::string_view code, RunRecord& out, std::string& why) {
   r.drawn = in.Varint(uint64_t{1} << 40, "course position");
   uint64_t clock = 0;
   for (int i = 0; i < 8; ++i) clock |= static_cast<uint64_t>(in.Byte()) << (8 * i);
-  r.courseTime = std::bit_cast<double>(clock);
+  std::memcpy(&r.courseTime, &clock, sizeof clock);
   if (in.ok() && !(std::isfinite(r.courseTime) && r.courseTime >= 0)) in.Fail("its course clock is not a time");
   if (flags & kFlagDaily) {
     const int64_t day = Unzigzag(in.Varint());
@@ -208,6 +208,13 @@ bool DecodeRunCode(std::string_view code, RunRecord& out, std::string& why) {
   if (!in.ok()) return damaged(in.problem());
   out = std::move(r);
   return true;
+}
+
+std::string_view CodeInLink(std::string_view text) {
+  const size_t at = text.rfind("watch=");
+  if (at == std::string_view::npos) return text;
+  std::string_view code = text.substr(at + 6);
+  return code.substr(0, code.find_first_of("&#"));
 }
 
 }  // namespace sky

@@ -5,12 +5,14 @@
 #include <system_error>
 
 #include "platform/services/arg_reader.h"
+#include "platform/services/clock.h"
+#include "run/daily_course.h"
 
 namespace sky {
 
 const char* SimUsage() {
   return "usage: skyhop-sim [--script FILE] [--prefs FILE] [--seed N] [--content DIR] [--start SCENE]\n"
-         "                  [--clock TICKS] [--log] [--autoplay RUNS [--level L] [--skill S] [--print-codes]]\n"
+         "                  [--clock TICKS | --date YYYY-MM-DD] [--log] [--autoplay RUNS [--level L] [--skill S] [--print-codes]]\n"
          "                  [--replay CODE]\n"
          "Reads a scenario script (standard input without --script); see the README.\n";
 }
@@ -44,6 +46,13 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
       uint64_t ticks = 0;
       ok = r.Number(ticks, uint64_t{0}, kAny);
       out.options.clockTicks = ticks;
+    } else if (r.Is("--date")) {
+      // Noon, so the clock that runs with the frames stays on that date for hours.
+      std::string date;
+      int32_t day = 0;
+      ok = r.Text(date) && (DailyCourse::ParseDate(date, day) ||
+                            r.Fail("--date wants a calendar date as YYYY-MM-DD, not \"" + date + "\""));
+      if (ok) out.options.clockTicks = TicksFromCivil(day / 10000, day / 100 % 100, day % 100, 12, 0, 0);
     } else if (!TakeAutoplayOption(r, out.autoplay, ok)) {
       ok = r.FailUnknown();
     }

@@ -3,9 +3,12 @@
 // as it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "autoplay/autoplay.h"
 #include "frontend/purchase_manager.h"
@@ -214,6 +217,115 @@ TEST(RunReplay, AGhostFollowsTheRunAndLeavesTheGameAsItWas) {
   EXPECT_EQ(process.engine().random().drawn(), drawn);
   for (int f = 0; f < 30; ++f) process.Frame(1.0 / 60);
   EXPECT_TRUE(PlayerJumpScript::instance.Live());
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// The run the browser test opens from a shared link plays as it was made.
+TEST(RunReplay, TheBrowserTestsSharedRunStillPlaysAsMade) {
+  std::ifstream in(std::string(SKYHOP_TEST_DATA) + "/run/shared_run.json");
+  ASSERT_TRUE(in) << "no tests/data/run/shared_run.json";
+  const nlohmann::json shared = nlohmann::json::parse(in);
+  const Played p = Replay(shared["code"].get<std::string>(), 1);
+  EXPECT_EQ(p.run.score, shared["score"].get<int>());
+  EXPECT_EQ(p.run.coins, shared["coins"].get<int>());
+  EXPECT_EQ(p.run.end, shared["end"].get<std::string>());
+  EXPECT_EQ(p.run.frames, shared["frames"].get<uint64_t>());
+}
+
+}  // namespace
+}  // namespace sky::test
+
+#include "platform/ui/clipboard.h"
+#include "platform/ui/text.h"
+#include "run/run_sharing.h"
+
+namespace sky::test {
+namespace {
+
+std::vector<Vec3> PlatformsOnCourse(Engine& engine) {
+  std::vector<Vec3> out;
+  for (Object* o : engine.FindAllWithTag("Platform")) out.push_back(o->transform().position());
+  return out;
+}
+
+TEST(RunSharingTest, ShareCopiesTheCodeAndAPastedCodeIsWatchedThenRaced) {
+  SimOptions options;
+  options.seed = 21;
+  SimProcess process(options);
+  Engine& engine = process.engine();
+  engine.LoadSceneNow("Level01");
+  const std::vector<Vec3> course = PlatformsOnCourse(engine);
+  Object* button = engine.Find("Jump Button");
+  ASSERT_NE(button, nullptr);
+  engine.Use<UiInput>().PressObject(*button);
+  for (int f = 0; f < 120; ++f) process.Frame(1.0 / 60);
+  engine.Use<UiInput>().ReleaseObject(*button);
+  for (int f = 0; f < 600 && PlayerJumpScript::instance.Live(); ++f) process.Frame(1.0 / 60);
+  ASSERT_FALSE(PlayerJumpScript::instance.Live()) << "the full charge was meant to fall off the course";
+  process.Frame(1.0 / 60);
+  ASSERT_NE(engine.Find("Share Button"), nullptr) << "no Share on the game over card";
+  engine.FindComponent<RunSharing>()->Share();
+  const std::string copied = engine.Use<Clipboard>().Get();
+  RunRecord record;
+  std::string why;
+  ASSERT_TRUE(DecodeRunCode(copied, record, why)) << "the clipboard holds \"" << copied << "\": " << why;
+
+  engine.LoadSceneNow("MainMenu");
+  RunSharing* menu = engine.FindComponent<RunSharing>();
+  ASSERT_NE(menu, nullptr);
+  const auto saved = engine.prefs().Entries();
+  for (const std::string& pasted : {std::string(), copied.substr(0, copied.size() / 2), std::string("hello")}) {
+    SCOPED_TRACE(pasted);
+    engine.Use<Clipboard>().Put(pasted);
+    menu->WatchFromClipboard();
+    process.Frame(1.0 / 60);
+    EXPECT_EQ(engine.activeSceneName(), "MainMenu");
+    const std::string said = engine.Find("Watch Note")->GetComponent<Text>()->text;
+    EXPECT_TRUE(said.find(pasted.empty() ? "Copy a run code first" : "This run code is damaged") == 0) << said;
+  }
+  EXPECT_EQ(engine.prefs().Entries(), saved);
+
+  engine.Use<Clipboard>().Put("https://example.invalid/skyhop/#watch=" + copied);
+  menu->WatchFromClipboard();
+  process.Frame(1.0 / 60);
+  EXPECT_EQ(engine.activeSceneName(), "Level01");
+  EXPECT_TRUE(RunPlayback::Watching(engine));
+  EXPECT_EQ(PlatformsOnCourse(engine), course) << "the watch has the recorded course";
+  process.Frame(1.0 / 60);
+  ASSERT_NE(engine.Find("Race Button"), nullptr) << "no Race this run while watching";
+
+  engine.FindComponent<RunSharing>()->RaceThisRun();
+  process.Frame(1.0 / 60);
+  EXPECT_FALSE(RunPlayback::Watching(engine)) << "a race is the player's own run";
+  EXPECT_FALSE(engine.prefsAside());
+  ASSERT_NE(engine.FindSystem<RunPlayback>()->raced(), nullptr);
+  EXPECT_EQ(*engine.FindSystem<RunPlayback>()->raced(), record);
+  EXPECT_EQ(PlatformsOnCourse(engine), course) << "the race has the recorded course";
+}
+
+TEST(RunSharingTest, TheCodeIsFoundInLinksAndPastedText) {
+  struct Case {
+    const char* text;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"AQAB", "AQAB"},
+      {"https://host/skyhop/#watch=AQAB", "AQAB"},
+      {"https://host/?watch=AQAB&from=chat", "AQAB"},
+      {"https://host/?x=1#watch=AQAB", "AQAB"},
+      {"watch=", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CodeInLink(c.text), c.code);
+  }
+  EXPECT_EQ(RunSharing::ShareText("", "AQAB"), "AQAB");
+  EXPECT_EQ(RunSharing::ShareText("https://host/skyhop/", "AQAB"), "https://host/skyhop/#watch=AQAB");
 }
 
 }  // namespace

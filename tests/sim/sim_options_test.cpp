@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/services/arg_reader.h"
+#include "platform/services/clock.h"
 
 namespace sky {
 namespace {
@@ -30,6 +31,9 @@ TEST(SimCommandLine, MistakesAreNamedAndGoodLinesPass) {
       {{"--prefs", "-odd name"}, "--prefs needs a value"},
       {{"--level", "3", "--autoplay", "2", "--skill", "0.5"}, ""},
       {{"--clock", "-1"}, "--clock needs a whole number, not '-1'"},
+      {{"--date", "2024-02-29"}, ""},
+      {{"--date", "2025-02-29"}, "--date wants a calendar date as YYYY-MM-DD, not \"2025-02-29\""},
+      {{"--date"}, "--date needs a value"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -41,6 +45,14 @@ TEST(SimCommandLine, MistakesAreNamedAndGoodLinesPass) {
     EXPECT_EQ(ok, c.error.empty());
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(SimCommandLine, ADateSetsTheClockToNoonOfThatDay) {
+  SimCommandLine cl;
+  std::string error;
+  ASSERT_TRUE(ParseSimCommandLine({"--date", "2026-12-31"}, cl, error)) << error;
+  ASSERT_TRUE(cl.options.clockTicks);
+  EXPECT_EQ(*cl.options.clockTicks, TicksFromCivil(2026, 12, 31, 12, 0, 0));
 }
 
 }  // namespace

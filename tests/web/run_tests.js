@@ -855,6 +855,40 @@ test('long frames lower the drawing ratio, and it comes back once frames keep ti
 
 // ---------------------------------------------------------------------------------------
 
+// A run shared as a link (tests/data/run/shared_run.json, made by the simulator) plays by
+// itself to its recorded end, with the same score, and watching it saves nothing.
+test('a shared link plays its run to the recorded end, saves nothing, and offers a race', async () => {
+  const shared = JSON.parse(fs.readFileSync(path.join(__dirname, '..', 'data', 'run', 'shared_run.json'), 'utf8'));
+  const { context, page } = await phonePage();
+  await openGame(page, server.url);
+  await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  await page.goto('about:blank');
+  await openGame(page, `${server.url}#watch=${shared.code}`);
+  const watching = await waitFor(page, 'the shared run on screen', (x) => x.scene === 'Level01' && player(x));
+  check(watching.rects['Race Button'], 'no "Race this run" button while the run is watched');
+  check(!watching.rects['Pause Button'], 'a watched run offers a pause');
+  const before = watching.prefs;
+  // A tap on the jump button is no part of the record: it changes nothing.
+  await tap(page, 'Jump Button');
+  const over = await waitFor(page, 'the run to its recorded end', (x) => x.scene === 'Level01' && !player(x) &&
+    x.rects['Share Button'], 60000);
+  const final = over.labels['Final Score'] || '';
+  check(final.endsWith(`\n${shared.score}`), `the watched run ended with "${final}", recorded ${shared.score}`);
+  check(over.labels['Share Label'] === 'Race this run', `the card offers "${over.labels['Share Label']}"`);
+  check(!over.rects['Reward Button'], 'a watched run offers the rewarded video, whose coins would go nowhere');
+  await tap(page, 'Back Button');
+  const menu = await waitFor(page, 'the main menu again', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  check(JSON.stringify(menu.prefs) === JSON.stringify(before), `watching changed saved progress: ${JSON.stringify(before)} -> ${JSON.stringify(menu.prefs)}`);
+
+  // A damaged link says so and the game starts as usual.
+  await page.goto('about:blank');
+  await openGame(page, `${server.url}#watch=${shared.code.slice(0, -4)}`);
+  await waitFor(page, 'the main menu after a damaged link', (x) => x.scene === 'MainMenu' && x.frame > 5);
+  const notice = await page.evaluate(() => document.body.innerText);
+  check(notice.includes('This run code is damaged'), 'no word about the damaged link');
+  await context.close();
+});
+
 async function main() {
   check(fs.existsSync(path.join(site, 'index.html')), `no built page in ${site} (make web)`);
   fs.mkdirSync(outDir, { recursive: true });

@@ -5,9 +5,30 @@
 // (web/icons/icon-192.png, icon-512.png) and the desktop's application menus (the hicolor
 // sizes under packaging/icons). The output is committed; rerun after the art changes:
 //
-//   c++ -std=c++20 -O2 -I/usr/include/stb tools/webicons/web_icons.cpp -o /tmp/web-icons
+//   c++ -std=c++20 -O2 -I/usr/include/stb tools/webicons/web_icons.cpp -lz -o /tmp/web-icons
 //   /tmp/web-icons content/assets/pictures web/icons
 //   /tmp/web-icons content/assets/pictures packaging/icons hicolor
+#include <zlib.h>
+
+#include <cstdlib>
+
+namespace {
+// The icons are part of every first visit's download: zlib packs them markedly smaller than
+// stb's own deflate.
+unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int quality) {
+  uLongf size = compressBound(static_cast<uLong>(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));
+  if (!out) return nullptr;
+  if (compress2(out, &size, data, static_cast<uLong>(length), quality > 9 ? 9 : quality) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = static_cast<int>(size);
+  return out;
+}
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS ZlibCompress
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
@@ -91,7 +112,12 @@ int main(int argc, char** argv) {
     Over(icon, hero, (size - charSide) / 2, surfaceY - charSide);
     const std::string side2 = std::to_string(size) + "x" + std::to_string(size);
     std::string path = hicolor ? out + "/" + side2 + "/apps/skyhop.png" : out + "/icon-" + std::to_string(size) + ".png";
-    if (!stbi_write_png(path.c_str(), size, size, 4, icon.px.data(), size * 4)) {
+    // Opaque all over, so stored without an alpha channel.
+    std::vector<unsigned char> rgb;
+    rgb.reserve(static_cast<size_t>(size) * size * 3);
+    for (size_t i = 0; i < icon.px.size(); i += 4) rgb.insert(rgb.end(), &icon.px[i], &icon.px[i + 3]);
+    stbi_write_png_compression_level = 9;
+    if (!stbi_write_png(path.c_str(), size, size, 3, rgb.data(), size * 3)) {
       std::fprintf(stderr, "web-icons: cannot write %s\n", path.c_str());
       return 1;
     }

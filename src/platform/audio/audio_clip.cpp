@@ -1,6 +1,8 @@
 #include "platform/audio/audio_clip.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -72,9 +74,13 @@ std::optional<Format> ReadFormat(std::string_view chunk, std::string& error) {
   return f;
 }
 
-float Decode(const Format& f, std::string_view data, size_t at) {
-  if (f.bits == 8) return (static_cast<float>(static_cast<uint8_t>(data[at])) - 128.0f) / 128.0f;
-  if (f.bits == 16) return static_cast<float>(static_cast<int16_t>(U16(data, at))) / 32768.0f;
+// 8-bit samples are unsigned around 128; moved to 16 bits they keep their value exactly.
+int16_t DecodePcm(int bits, std::string_view data, size_t at) {
+  if (bits == 8) return static_cast<int16_t>((static_cast<int>(static_cast<uint8_t>(data[at])) - 128) * 256);
+  return static_cast<int16_t>(U16(data, at));
+}
+
+float DecodeFloat(std::string_view data, size_t at) {
   uint32_t raw = U32(data, at);
   float v;
   std::memcpy(&v, &raw, sizeof v);
@@ -85,6 +91,10 @@ float Decode(const Format& f, std::string_view data, size_t at) {
 }  // namespace
 
 AudioClip AudioClip::FromWav(std::string name, std::string_view bytes, std::string* error) {
+  return Parse(std::move(name), bytes, error, nullptr);
+}
+
+AudioClip AudioClip::Parse(std::string name, std::string_view bytes, std::string* error, std::vector<int16_t>* file) {
   AudioClip clip(std::move(name));
   std::string why;
   auto fail = [&](std::string reason) {
@@ -125,10 +135,29 @@ AudioClip AudioClip::FromWav(std::string name, std::string_view bytes, std::stri
   const size_t sampleBytes = static_cast<size_t>(format->bits / 8);
   clip.channels_ = format->channels;
   clip.sampleRate_ = static_cast<int>(format->rate);
-  clip.samples_.resize(frames * static_cast<size_t>(format->channels));
-  for (size_t i = 0; i < clip.samples_.size(); ++i) clip.samples_[i] = Decode(*format, data, i * sampleBytes);
+  const size_t count = frames * static_cast<size_t>(format->channels);
+  if (format->tag == kFormatFloat) {
+    clip.float_.resize(count);
+    for (size_t i = 0; i < count; ++i) clip.float_[i] = DecodeFloat(data, i * sampleBytes);
+  } else if (file && format->bits == 16 && std::endian::native == std::endian::little &&
+             reinterpret_cast<uintptr_t>(data.data()) % alignof(int16_t) == 0) {
+    // The file's own buffer already holds these numbers: moved to its front, it becomes the
+    // clip, so a long sound is never in memory twice.
+    std::memmove(file->data(), data.data(), count * sizeof(int16_t));
+    file->resize(count);
+    clip.pcm_ = std::move(*file);
+  } else {
+    clip.pcm_.resize(count);
+    for (size_t i = 0; i < count; ++i) clip.pcm_[i] = DecodePcm(format->bits, data, i * sampleBytes);
+  }
   if (error) error->clear();
   return clip;
+}
+
+std::vector<float> AudioClip::samples() const {
+  std::vector<float> out(sampleCount());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = sample(i);
+  return out;
 }
 
 AudioClip AudioClip::FromFile(std::string name, const std::string& path, std::string* error) {
@@ -148,12 +177,14 @@ AudioClip AudioClip::FromFile(std::string name, const std::string& path, std::st
     if (error) *error = "file too large";
     return AudioClip(std::move(name));
   }
-  std::string bytes(static_cast<size_t>(length), '\0');
-  if (!in.read(bytes.data(), length)) {
+  // Read as 16-bit numbers, so the samples can stay where they were read.
+  std::vector<int16_t> file((static_cast<size_t>(length) + 1) / 2);
+  if (!in.read(reinterpret_cast<char*>(file.data()), length)) {
     if (error) *error = "cannot be read";
     return AudioClip(std::move(name));
   }
-  return FromWav(std::move(name), bytes, error);
+  const std::string_view bytes(reinterpret_cast<const char*>(file.data()), static_cast<size_t>(length));
+  return Parse(std::move(name), bytes, error, &file);
 }
 
 }  // namespace sky

@@ -24,6 +24,9 @@ void Collect(const nlohmann::json& value, const ContentLibrary& content, std::se
 
 void Collect(const ObjectProto& object, const ContentLibrary& content, std::set<std::string>& seen,
              std::vector<std::string>& out) {
+  // A hidden object (a closed panel) is not on the first screen: decoding its pictures ahead
+  // would only hold them in memory beside the first screen's textures.
+  if (!object.active) return;
   for (const ComponentProto& c : object.components) {
     for (const FieldSetting& f : c.fields) Collect(f.value, content, seen, out);
   }
@@ -33,12 +36,21 @@ void Collect(const ObjectProto& object, const ContentLibrary& content, std::set<
 }  // namespace
 
 PicturePreloader::~PicturePreloader() {
+  Finish();
+  if (worker_.joinable()) worker_.join();
+}
+
+void PicturePreloader::Finish() {
+  // Not joined here: the worker may be amid a large picture, which the frame must not wait
+  // for. It drops that one when done and stops.
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
+    entries_.clear();
+    ahead_ = 0;
   }
   taken_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  decoded_.notify_all();
 }
 
 std::vector<std::string> PicturePreloader::NamesIn(const SceneProto& scene, const ContentLibrary& content) {
@@ -52,6 +64,7 @@ void PicturePreloader::Start(const ContentLibrary& content, std::vector<std::str
   if (worker_.joinable() || names.empty()) return;
   {
     std::lock_guard lock(mutex_);
+    if (stop_) return;
     for (const std::string& n : names) entries_.try_emplace(n);
   }
   worker_ = std::thread([this, &content, names = std::move(names)]() mutable { Work(content, std::move(names)); });

@@ -29,7 +29,8 @@ class PicturePreloader {
   PicturePreloader(const PicturePreloader&) = delete;
   PicturePreloader& operator=(const PicturePreloader&) = delete;
 
-  // The pictures `scene` names in its fields (any text naming a PNG asset), in the order met.
+  // The pictures `scene` names in the fields of its active objects (any text naming a PNG
+  // asset), in the order met.
   static std::vector<std::string> NamesIn(const SceneProto& scene, const ContentLibrary& content);
 
   // Starts decoding; `content` must outlive this object.
@@ -39,6 +40,12 @@ class PicturePreloader {
   // with the pixels, or true with an empty result and `error` when it failed. False when it was
   // never asked for, was taken already, or is left to the caller.
   bool Take(std::string_view name, PictureFile::Pixels& out, std::string& error);
+
+  // Stops decoding and lets go of what was decoded and not taken: once the first frame is
+  // shown, pictures held for a later screen would cost their memory twice over the session
+  // (here and as a texture). Those are decoded by whoever needs them then. Take hands over
+  // nothing after this.
+  void Finish();
 
  private:
   struct Entry {

@@ -26,4 +26,19 @@ uint64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int 
   return seconds < 0 ? 0 : static_cast<uint64_t>(seconds) * kTicksPerSecond;
 }
 
+CivilDate CivilFromTicks(uint64_t ticks) {
+  // The same March-based eras as above, walked backwards.
+  const int64_t days = static_cast<int64_t>(ticks / (kTicksPerSecond * 86400)) + 306;
+  const int64_t era = days / 146097;
+  const int64_t dayOfEra = days - era * 146097;
+  const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+  CivilDate d;
+  d.day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  d.month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  d.year = static_cast<int>(era * 400 + yearOfEra + (d.month <= 2 ? 1 : 0));
+  return d;
+}
+
 }  // namespace sky

@@ -19,4 +19,14 @@ class Clock {
 // Anything before year 1 gives 0.
 uint64_t TicksFromCivil(int year, int month, int day, int hour, int minute, int second);
 
+struct CivilDate {
+  int year = 1;
+  int month = 1;  // 1 … 12
+  int day = 1;    // 1 … 31
+  friend bool operator==(const CivilDate&, const CivilDate&) = default;
+};
+
+// The calendar date the ticks fall on: the inverse of TicksFromCivil for the date part.
+CivilDate CivilFromTicks(uint64_t ticks);
+
 }  // namespace sky

@@ -129,5 +129,45 @@ TEST(AudioClipTest, FromFileReadsTheFileAndReportsAMissingOne) {
   EXPECT_TRUE(missing.silent());
 }
 
+// The file reader keeps 16-bit samples in the buffer it read them into: what it gives must be
+// exactly what decoding the same bytes gives, for every layout and every damage.
+TEST(AudioClipTest, FromFileGivesWhatFromWavGivesForTheSameBytes) {
+  std::vector<int16_t> ramp;
+  for (int i = 0; i < 100000; ++i) ramp.push_back(static_cast<int16_t>(i * 7 - 32768));
+  std::string odd;
+  PutU16(odd, 1);
+  PutU16(odd, 2);
+  odd += '\x07';  // half a stereo frame: the file has an odd length
+  std::string truncated = Pcm16(1, 8000, {1, 2, 3, 4});
+  truncated.resize(truncated.size() - 3);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"16-bit mono, long", Pcm16(1, 22050, ramp)},
+      {"16-bit stereo", Pcm16(2, 48000, {32767, -16384, 0, 8192})},
+      {"8-bit", Pcm8(1, 8000, {128, 255, 0, 192})},
+      {"float", Float32(2, 11025, {0.25f, -0.75f, 2.0f, -9.0f})},
+      {"an odd-sized chunk before the data",
+       Riff(Chunk("fmt ", FormatBody(1, 1, 1000, 16)) + Chunk("LIST", "odd") + Chunk("data", "\x10\x20\x30\x40"))},
+      {"a trailing partial frame", Riff(Chunk("fmt ", FormatBody(1, 2, 100, 16)) + Chunk("data", odd))},
+      {"truncated", truncated},
+      {"empty", ""},
+  };
+  ScratchContent dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("s.wav", c.bytes);
+    std::string fromWavError = "unset", fromFileError = "unset";
+    const AudioClip a = AudioClip::FromWav("s", c.bytes, &fromWavError);
+    const AudioClip b = AudioClip::FromFile("s", dir.root() + "/s.wav", &fromFileError);
+    EXPECT_EQ(fromFileError, fromWavError);
+    EXPECT_EQ(b.channels(), a.channels());
+    EXPECT_EQ(b.sampleRate(), a.sampleRate());
+    EXPECT_EQ(b.samples(), a.samples());
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

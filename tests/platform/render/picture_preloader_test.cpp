@@ -47,5 +47,55 @@ TEST(PicturePreloader, HandsOverTheFirstScenesPicturesOnceAsTheyWouldDecode) {
   EXPECT_FALSE(preloaded.Take("no_such_picture", none, error));
 }
 
+TEST(PicturePreloader, AfterFinishingItHandsOverNothingAndNeverHangs) {
+  std::unique_ptr<ContentLibrary> content = ContentLibrary::Load(test::RealContentDir());
+  const SceneProto* menu = content->SceneAt(0);
+  ASSERT_NE(menu, nullptr);
+  const std::vector<std::string> names = PicturePreloader::NamesIn(*menu, *content);
+  ASSERT_GT(names.size(), 2u);
+  PictureFile::Pixels px;
+  std::string error;
+  // Finished at each point a start can be at: before starting, amid decoding, and twice.
+  {
+    PicturePreloader preloaded;
+    preloaded.Finish();
+    preloaded.Start(*content, names);
+    EXPECT_FALSE(preloaded.Take(names.front(), px, error)) << "started after finishing";
+  }
+  {
+    PicturePreloader preloaded;
+    preloaded.Start(*content, names);
+    ASSERT_TRUE(preloaded.Take(names.front(), px, error)) << error;
+    preloaded.Finish();
+    for (size_t i = 1; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      EXPECT_FALSE(preloaded.Take(names[i], px, error));
+    }
+    preloaded.Finish();
+  }
+}
+
+TEST(PicturePreloader, NamesOnlyWhatActiveObjectsShow) {
+  std::unique_ptr<ContentLibrary> content = ContentLibrary::Load(test::RealContentDir());
+  auto object = [](bool active, std::vector<nlohmann::json> values, std::vector<ObjectProto> children = {}) {
+    ObjectProto o;
+    o.active = active;
+    ComponentProto c;
+    for (auto& v : values) c.fields.push_back(FieldSetting{nullptr, std::move(v), 0});
+    o.components.push_back(std::move(c));
+    o.children = std::move(children);
+    return o;
+  };
+  SceneProto scene;
+  // Names in texts, lists and nested objects; repeats once; texts that are no picture skipped;
+  // a hidden object's names, its active children's included, skipped.
+  scene.objects.push_back(object(true, {"coin", nlohmann::json::array({"chaser", "coin"}), "Play again"},
+                                 {object(true, {nlohmann::json{{"look", "deadzone"}}})}));
+  scene.objects.push_back(object(false, {"panel"}, {object(true, {"panel_dark"})}));
+  scene.objects.push_back(object(true, {"logo"}, {object(false, {"chest_open"})}));
+  EXPECT_EQ(PicturePreloader::NamesIn(scene, *content),
+            (std::vector<std::string>{"coin", "chaser", "deadzone", "logo"}));
+}
+
 }  // namespace
 }  // namespace sky

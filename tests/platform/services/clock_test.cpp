@@ -102,6 +102,35 @@ class ZoneGuard {
   std::optional<std::string> old_;
 };
 
+TEST(CivilFromTicks, GivesBackTheDateOfEveryTickOfTheDay) {
+  struct Case {
+    int y, m, d;
+  };
+  const Case cases[] = {{1, 1, 1},     {1, 12, 31},   {4, 2, 29},    {100, 3, 1},   {1600, 2, 29},
+                        {1900, 2, 28}, {1900, 3, 1},  {1970, 1, 1},  {1999, 12, 31}, {2000, 2, 29},
+                        {2000, 3, 1},  {2024, 2, 29}, {2025, 12, 31}, {2026, 1, 1},  {9999, 12, 31}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.y) + "-" + std::to_string(c.m) + "-" + std::to_string(c.d));
+    const CivilDate want{c.y, c.m, c.d};
+    EXPECT_EQ(CivilFromTicks(TicksFromCivil(c.y, c.m, c.d, 0, 0, 0)), want);
+    EXPECT_EQ(CivilFromTicks(TicksFromCivil(c.y, c.m, c.d, 23, 59, 59) + kTicksPerSecond - 1), want);
+  }
+}
+
+TEST(CivilFromTicks, WalksFourHundredYearsDayByDay) {
+  // Every day of a whole era, so no month or leap rule is missed.
+  CivilDate previous = CivilFromTicks(TicksFromCivil(1999, 12, 31, 12, 0, 0));
+  for (uint64_t t = TicksFromCivil(2000, 1, 1, 12, 0, 0); t < TicksFromCivil(2400, 1, 1, 0, 0, 0); t += kDay) {
+    const CivilDate d = CivilFromTicks(t);
+    const bool nextDay = d.year == previous.year && d.month == previous.month && d.day == previous.day + 1;
+    const bool nextMonth = d.year == previous.year && d.month == previous.month + 1 && d.day == 1;
+    const bool nextYear = d.year == previous.year + 1 && d.month == 1 && d.day == 1 && previous.month == 12;
+    ASSERT_TRUE(nextDay || nextMonth || nextYear) << d.year << "-" << d.month << "-" << d.day;
+    ASSERT_EQ(TicksFromCivil(d.year, d.month, d.day, 12, 0, 0), t);
+    previous = d;
+  }
+}
+
 TEST(SystemClock, CountsLocalTimeIncludingTheZoneOffset) {
   ZoneGuard zone;
   SystemClock clock;

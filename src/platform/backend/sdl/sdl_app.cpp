@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/backend/sdl/sdl_advert_overlay.h"
@@ -13,9 +14,11 @@
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/render/picture_file.h"
+#include "platform/render/picture_preloader.h"
 #include "platform/services/house_ad_service.h"
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/ui_input.h"
 
 namespace sky {
@@ -130,6 +133,8 @@ void SdlApp::SetPaused(bool paused, Engine& engine) {
   lastCounter_ = SDL_GetPerformanceCounter();
   lastFrameRan_ = false;
   pace_ = 0;
+  // The pass that comes back runs a step at once, so the game answers at the first glance.
+  if (!paused) stepDebt_ = kStepSeconds;
 }
 
 void SdlApp::CallOffPresses(Engine& engine) {
@@ -346,6 +351,10 @@ bool SdlApp::SaveScreenshot(const std::string& path) {
 }
 
 bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
+  if (clipboardFor_ != &engine) {
+    engine.Use<Clipboard>().SetBackend(&clipboard_);
+    clipboardFor_ = &engine;
+  }
   if (ads != ads_) {
     ads_ = ads;
     overlay_ = ads ? std::make_unique<SdlAdvertOverlay>(*ads, *painter_, *font_) : nullptr;
@@ -379,10 +388,21 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
   if (config_.measure && lastFrameRan_) frameIntervals_.Add(dt);
   lastCounter_ = now;
   lastFrameRan_ = true;
-  if (screenshot || config_.fixedStep) dt = 1.0 / 60;  // the same game on any machine
+  if (screenshot || config_.fixedStep) dt = kStepSeconds;  // the same game on any machine
   dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
 
-  engine.Frame(dt);
+  if (screenshot || config_.fixedStep) {
+    engine.Frame(dt);
+  } else {
+    // The game moves in whole steps of 1/60 s, however fast the screen: a run then plays the
+    // same everywhere and is recorded by its steps. A pass within a millisecond of one step
+    // is that step, so vsync's jitter neither doubles a frame nor drops one.
+    if (std::fabs(dt - kStepSeconds) < 0.001) dt = kStepSeconds;
+    stepDebt_ += dt;
+    const int steps = static_cast<int>(stepDebt_ / kStepSeconds + 1e-6);
+    stepDebt_ = std::max(0.0, stepDebt_ - steps * kStepSeconds);
+    for (int i = 0; i < steps; ++i) engine.Frame(kStepSeconds);
+  }
   if (ads) ads->Update(dt);
   if (engine.screen().keepAwake() != keepAwake_) {
     keepAwake_ = engine.screen().keepAwake();
@@ -402,6 +422,9 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
     if (firstFrameSeconds_ < 0)
       firstFrameSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - config_.started).count();
   }
+  // The first screen is up: what is still decoded ahead waits for later screens, at the cost
+  // of its memory all along.
+  if (framesRun_ == 1 && config_.preloaded) config_.preloaded->Finish();
 #ifndef __EMSCRIPTEN__
   // (In a browser the animation frames set the pace.)
   if (!vsync_ && !screenshot && config_.paced) {

@@ -2,8 +2,8 @@
 // device pausing and screenshots. The program builds the engine and its services and hands
 // them over; the app only runs them.
 //
-// Loop: each pass reads events, then (unless paused) runs one engine frame with the real time
-// since the last one (at most 0.1 s, so a stall never turns into a leap), advances the advert
+// Loop: each pass reads events, then (unless paused) runs the real time since the last one (at
+// most 0.1 s, so a stall never turns into a leap) as whole engine frames of 1/60 s, advances the advert
 // service, draws world, UI and any advert card, and presents (vsync; without it the loop
 // sleeps to about 60 passes a second). Asked to, it records each frame's work (events, game
 // and drawing, up to the present) and the interval between frames. While the window is minimised or hidden, or the app is
@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl/sdl_clipboard.h"
 #include "platform/backend/sdl/sdl_gamepads.h"
 #include "platform/services/frame_stats.h"
 
@@ -60,6 +61,7 @@ struct SdlAppConfig {
 class SdlApp {
  public:
   static constexpr double kMaxFrameSeconds = 0.1;
+  static constexpr double kStepSeconds = 1.0 / 60;
 
   SdlApp(SdlAppConfig config, const ContentLibrary& content, Log& log);
   ~SdlApp();
@@ -155,6 +157,9 @@ class SdlApp {
   Uint64 pace_ = 0;  // the 1/60 s mark the current frame was due at (no vsync)
   bool lastFrameRan_ = false;  // the previous pass ran a frame: its interval is a real one
   int framesRun_ = 0;
+  double stepDebt_ = 0;  // real time not yet run as game steps
+  SdlClipboard clipboard_;
+  Engine* clipboardFor_ = nullptr;  // the engine whose clipboard is this window's
   FrameStats frameWork_;
   FrameStats frameIntervals_;
   double firstFrameSeconds_ = -1;

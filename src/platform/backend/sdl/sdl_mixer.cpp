@@ -157,7 +157,7 @@ void SdlMixer::Mix(float* out, int frames) {
   const float glide = 1.0f / (0.010f * rate_);
   for (auto& v : voices_) {
     if (v.id == 0) continue;
-    const std::vector<float>& s = v.clip->samples();
+    const AudioClip& s = *v.clip;
     const int ch = v.clip->channels();
     const size_t count = v.clip->frameCount();
     if (count == 0 || ch <= 0) {
@@ -175,8 +175,13 @@ void SdlMixer::Mix(float* out, int frames) {
       size_t i0 = static_cast<size_t>(v.position);
       size_t i1 = i0 + 1 < count ? i0 + 1 : (v.loop ? 0 : i0);
       float t = static_cast<float>(v.position - static_cast<double>(i0));
-      float left = s[i0 * ch] + (s[i1 * ch] - s[i0 * ch]) * t;
-      float right = ch > 1 ? s[i0 * ch + 1] + (s[i1 * ch + 1] - s[i0 * ch + 1]) * t : left;
+      const float l0 = s.sample(i0 * ch), l1 = s.sample(i1 * ch);
+      float left = l0 + (l1 - l0) * t;
+      float right = left;
+      if (ch > 1) {
+        const float r0 = s.sample(i0 * ch + 1), r1 = s.sample(i1 * ch + 1);
+        right = r0 + (r1 - r0) * t;
+      }
       if (v.volume != v.target) {
         float d = v.target - v.volume;
         v.volume = std::fabs(d) <= glide ? v.target : v.volume + (d > 0 ? glide : -glide);

@@ -1,0 +1,100 @@
+#include "run/run_sharing.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/services/log.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/text.h"
+#include "run/game_manager.h"
+#include "run/run_code.h"
+#include "run/run_playback.h"
+#include "run/run_recorder.h"
+
+namespace sky {
+
+namespace {
+
+const Registration<RunSharing> kRegistration("RunSharing");
+
+// Daily runs are the ones meant for sharing; until the daily course opens, every run may be.
+constexpr bool kEveryRunShares = true;
+bool Shareable(const RunRecord& r) { return r.daily() || kEveryRunShares; }
+
+void Show(const Ref<Object>& o, bool on) {
+  if (Object* obj = o.Get(); obj && obj->activeSelf() != on) obj->SetActive(on);
+}
+
+}  // namespace
+
+std::string RunSharing::ShareText(const std::string& pageAddress, const std::string& code) {
+  return pageAddress.empty() ? code : pageAddress + "#watch=" + code;
+}
+
+void RunSharing::OnCreate() {
+  Show(shareButton, false);
+  Show(raceButton, false);
+  if (Text* t = note.Get()) t->text.clear();
+}
+
+void RunSharing::OnFrame() {
+  const bool watching = RunPlayback::Watching(engine());
+  const bool share = GameManager::gameOver && (watching || Shareable(RunRecorder::record));
+  if (share != shareShown_) {
+    shareShown_ = share;
+    Show(shareButton, share);
+    if (Text* t = shareLabel.Get()) t->text = watching ? "Race this run" : "Share";
+  }
+  if (watching)
+    for (const Ref<Object>& o : hiddenWhileWatching) Show(o, false);
+  const bool race = watching && !GameManager::gameOver;
+  if (race != raceShown_) {
+    raceShown_ = race;
+    Show(raceButton, race);
+  }
+}
+
+void RunSharing::ShareOrRace() {
+  if (RunPlayback::Watching(engine())) RaceThisRun();
+  else Share();
+}
+
+void RunSharing::Share() {
+  Clipboard& clipboard = engine().Use<Clipboard>();
+  const std::string code = EncodeRunCode(RunRecorder::Current(engine()));
+  const std::string address = clipboard.PageAddress();
+  const std::string text = ShareText(address, code);
+  const bool copied = clipboard.Put(text);
+  if (!address.empty() && clipboard.Share("A Skyhop run", text)) Say("Link copied: send it to a friend");
+  else Say(copied ? (address.empty() ? "Run code copied" : "Link copied: send it to a friend")
+                  : "The clipboard is not available here");
+}
+
+void RunSharing::RaceThisRun() {
+  const RunPlayback* playback = engine().FindSystem<RunPlayback>();
+  if (!playback || !playback->watching()) return;
+  const RunRecord raced = playback->record();
+  engine().Use<RunPlayback>().Race(engine(), raced);
+}
+
+void RunSharing::WatchFromClipboard() {
+  Clipboard& clipboard = engine().Use<Clipboard>();
+  std::string text;
+  if (std::optional<std::string> asked = clipboard.Ask("Paste a Skyhop run code or link:")) text = *asked;
+  else if (!clipboard.hasBackend() || clipboard.PageAddress().empty()) text = clipboard.Get();
+  else return;  // the player called the field off
+  RunRecord record;
+  std::string why;
+  if (!DecodeRunCode(CodeInLink(text), record, why)) {
+    Say(text.empty() ? "Copy a run code first, then press Watch a run" : why);
+    return;
+  }
+  Say("");
+  engine().Use<RunPlayback>().Watch(engine(), record);
+}
+
+void RunSharing::Say(const std::string& text) {
+  if (Text* t = note.Get()) t->text = text;
+  engine().log().Write(text.empty() ? "run sharing: ready" : "run sharing: " + text);
+}
+
+}  // namespace sky
