@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PRESET ?= debug
 BUILD_DIR = $(if $(filter release,$(PRESET)),build-release,$(if $(filter asan,$(PRESET)),build-asan,build))
 
-.PHONY: deps configure build test test-asan play sim bench clean web serve-web test-web install package test-package
+.PHONY: deps configure build test test-asan play sim bench clean web-deps web serve-web test-web install package test-package
 
 deps:
 	@./scripts/install-deps
@@ -17,8 +17,9 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD_DIR) -j $(JOBS) --output-on-failure
 
+# The sanitizer tree is clang's, shared with the fuzzers (scripts/fuzz) and the soak.
 test-asan:
-	@$(MAKE) --no-print-directory test PRESET=asan
+	@SKYHOP_FUZZ_DEPS=1 $(MAKE) --no-print-directory test PRESET=asan
 
 play: build
 	@./$(BUILD_DIR)/bin/skyhop $(ARGS)
@@ -51,7 +52,7 @@ WEB_PRESET ?= web-release
 WEB_BUILD_DIR = build-$(WEB_PRESET)
 export NODE_PATH ?= /usr/share/nodejs
 
-web:
+web-deps:
 	@SKYHOP_WEB_DEPS=1 ./scripts/install-deps
 	@# SDL2 and Box2D for the web take minutes to build and never change between runs: they are
 	@# kept outside the clone, under the user's cache folder, in a folder named by their versions.
@@ -60,6 +61,8 @@ web:
 	if [ ! -e build-web-deps ] || { [ -L build-web-deps ] && [ "$$(readlink build-web-deps)" != "$$cache" ]; }; then \
 	  mkdir -p "$$cache" && ln -sfn "$$cache" build-web-deps; fi
 	@./scripts/web-deps build-web-deps
+
+web: web-deps
 	@if [ ! -f $(WEB_BUILD_DIR)/build.ninja ]; then emcmake cmake --preset $(WEB_PRESET) -DSKYHOP_WERROR=$(if $(CI),ON,OFF) >/dev/null; fi
 	@cmake --build $(WEB_BUILD_DIR) --target skyhop_web_page -j $(JOBS)
 	@echo "web: the page is in $(WEB_BUILD_DIR)/site"
@@ -71,4 +74,4 @@ test-web: web
 	@./scripts/test-web $(WEB_BUILD_DIR)/site
 
 clean:
-	rm -rf build build-release build-asan build-package build-web-debug build-web-release
+	rm -rf build build-release build-asan build-fuzz build-package build-web-debug build-web-release

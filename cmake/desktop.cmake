@@ -6,6 +6,7 @@ file(GLOB SKYHOP_SDL_SOURCES CONFIGURE_DEPENDS src/platform/backend/sdl/*.cpp)
 add_library(skyhop_sdl OBJECT ${SKYHOP_SDL_SOURCES})
 target_link_libraries(skyhop_sdl PUBLIC skyhop_platform SDL2::SDL2)
 target_compile_options(skyhop_sdl PRIVATE ${SKYHOP_WARNINGS})
+skyhop_pch(skyhop_sdl)
 
 add_executable(skyhop src/app/desktop_main.cpp src/app/desktop_options.cpp src/app/desktop_autoplay_host.cpp)
 target_link_libraries(skyhop PRIVATE skyhop_sdl skyhop_autoplay skyhop_game skyhop_platform SDL2::SDL2)

@@ -1,5 +1,5 @@
 # Reliability: the program the kill test cuts off, the replay of fuzz inputs as tests, and
-# (with SKYHOP_FUZZ, clang only: the "fuzz" preset) the libFuzzer targets.
+# (with SKYHOP_FUZZ, clang only: the "asan" preset) the libFuzzer targets.
 option(SKYHOP_FUZZ "Build the libFuzzer targets (clang)" OFF)
 
 set(SKYHOP_FUZZ_HARNESS
@@ -24,7 +24,7 @@ endif()
 
 if(SKYHOP_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    message(FATAL_ERROR "SKYHOP_FUZZ needs clang (libFuzzer); use the fuzz preset")
+    message(FATAL_ERROR "SKYHOP_FUZZ needs clang (libFuzzer); use the asan preset")
   endif()
   # The scripts run over test content only, so the fuzz targets take the simulator's process
   # and script reader without the game's components (half the sources to build).
@@ -34,6 +34,7 @@ if(SKYHOP_FUZZ)
   target_link_libraries(skyhop_fuzz_harness PUBLIC skyhop_headless skyhop_platform)
   target_compile_definitions(skyhop_fuzz_harness PRIVATE SKYHOP_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   target_compile_options(skyhop_fuzz_harness PRIVATE ${SKYHOP_WARNINGS})
+  skyhop_pch(skyhop_fuzz_harness)
   foreach(target store_file store_blob content_loader scenario_script picture font wav run_code)
     add_executable(fuzz_${target} tests/fuzz/${target}_fuzz.cpp)
     target_link_libraries(fuzz_${target} PRIVATE skyhop_fuzz_harness skyhop_headless skyhop_platform)

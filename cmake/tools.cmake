@@ -1,6 +1,7 @@
 # Content generators. Their output is committed under content/assets; rebuild and rerun them
 # only to change the art or the sounds:  skyhop-artgen content/assets
-if(NOT EMSCRIPTEN)
+option(SKYHOP_TOOLS "Build the content generators" ON)
+if(SKYHOP_TOOLS AND NOT EMSCRIPTEN)
   find_package(ZLIB QUIET)
   if(ZLIB_FOUND)
     file(GLOB SKYHOP_ARTGEN_SOURCES CONFIGURE_DEPENDS tools/artgen/*.cpp)

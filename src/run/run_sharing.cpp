@@ -44,6 +44,8 @@ void RunSharing::OnFrame() {
     Show(shareButton, share);
     if (Text* t = shareLabel.Get()) t->text = watching ? "Race this run" : "Share";
   }
+  if (watching)
+    for (const Ref<Object>& o : hiddenWhileWatching) Show(o, false);
   const bool race = watching && !GameManager::gameOver;
   if (race != raceShown_) {
     raceShown_ = race;

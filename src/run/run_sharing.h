@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/content/binder.h"
 #include "platform/core/component.h"
@@ -26,6 +27,8 @@ class RunSharing : public Component {
   Ref<Text> shareLabel;
   Ref<Object> raceButton;   // on the screen while a run is watched
   Ref<Text> note;
+  // Kept off while a run is watched: what would pay or praise the watcher for someone else's run.
+  std::vector<Ref<Object>> hiddenWhileWatching;
 
   void OnCreate() override;
   void OnFrame() override;
@@ -41,6 +44,7 @@ class RunSharing : public Component {
         .Field("shareLabel", &RunSharing::shareLabel)
         .Field("raceButton", &RunSharing::raceButton)
         .Field("note", &RunSharing::note)
+        .Field("hiddenWhileWatching", &RunSharing::hiddenWhileWatching)
         .Operation("ShareOrRace", &RunSharing::ShareOrRace)
         .Operation("Share", &RunSharing::Share)
         .Operation("RaceThisRun", &RunSharing::RaceThisRun)

@@ -68,6 +68,12 @@ class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInter
   }
   virtual SdlAppConfig Config() const { return {}; }
   void Step() { ASSERT_TRUE(app->Step(*engine, &houseAds)); }
+  // Passes until the game has run a frame: it moves in whole 1/60 s steps, and a pass that
+  // comes sooner than the next one only draws.
+  void StepFrame() {
+    const uint64_t before = engine->time().frameCount();
+    for (int pass = 0; pass < 100 && engine->time().frameCount() == before; ++pass) Step();
+  }
   void Finger(Uint32 type, const Object& button) {
     const ScreenRect r = UiLayout::RectOf(button);
     SDL_Event e{};
@@ -86,11 +92,11 @@ class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInter
 TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
   const PauseCase& c = GetParam();
   ASSERT_TRUE(engine->LoadSceneNow("Level01"));
-  for (int i = 0; i < 5; ++i) Step();
+  for (int i = 0; i < 5; ++i) StepFrame();
   Object* button = engine->Find("Jump Button");
   ASSERT_NE(button, nullptr);
   Finger(SDL_FINGERDOWN, *button);
-  for (int i = 0; i < 3; ++i) Step();
+  for (int i = 0; i < 3; ++i) StepFrame();
   ASSERT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the finger reached the game";
   ASSERT_FALSE(app->mixer().silent()) << "SDL's dummy sound device opens anywhere";
   EXPECT_TRUE(app->mixer().playing());
@@ -118,7 +124,7 @@ TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
   EXPECT_FALSE(engine->Use<UiInput>().pointerHeld()) << "a press held when the game went away is let go";
   EXPECT_TRUE(app->mixer().playing());
   Finger(SDL_FINGERDOWN, *button);
-  Step();
+  StepFrame();
   EXPECT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the next touch plays again";
 }
 
