@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,13 @@ class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInter
   }
   virtual SdlAppConfig Config() const { return {}; }
   void Step() { ASSERT_TRUE(app->Step(*engine, &houseAds)); }
+  // On the real clock a pass runs only the whole 1/60 s steps that have passed, often none on
+  // a quick machine, and input waits for a game frame: pass until N frames have run.
+  void StepFrames(int n) {
+    const uint64_t until = engine->time().frameCount() + n;
+    for (int i = 0; i < 100000 && engine->time().frameCount() < until; ++i) Step();
+    ASSERT_GE(engine->time().frameCount(), until) << "the game ran no frames";
+  }
   void Finger(Uint32 type, const Object& button) {
     const ScreenRect r = UiLayout::RectOf(button);
     SDL_Event e{};
@@ -90,7 +98,7 @@ TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
   Object* button = engine->Find("Jump Button");
   ASSERT_NE(button, nullptr);
   Finger(SDL_FINGERDOWN, *button);
-  for (int i = 0; i < 3; ++i) Step();
+  StepFrames(3);
   ASSERT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the finger reached the game";
   ASSERT_FALSE(app->mixer().silent()) << "SDL's dummy sound device opens anywhere";
   EXPECT_TRUE(app->mixer().playing());
@@ -118,7 +126,7 @@ TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
   EXPECT_FALSE(engine->Use<UiInput>().pointerHeld()) << "a press held when the game went away is let go";
   EXPECT_TRUE(app->mixer().playing());
   Finger(SDL_FINGERDOWN, *button);
-  Step();
+  StepFrames(1);
   EXPECT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the next touch plays again";
 }
 
