@@ -153,7 +153,9 @@ TEST(RunReplay, APlayersFallAndAChaserDeathPlayBack) {
     SCOPED_TRACE(c.what);
     const Played original = PlayByHand(c.level, c.jumps, c.frames);
     const Played again = Replay(original.code, 3);
-    if (c.end) EXPECT_EQ(again.run.end, c.end);
+    if (c.end) {
+      EXPECT_EQ(again.run.end, c.end);
+    }
     EXPECT_EQ(again.run.score, original.run.score);
     EXPECT_EQ(again.last, original.last);
     EXPECT_EQ(again.code, original.code);
