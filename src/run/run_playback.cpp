@@ -15,6 +15,7 @@
 #include "run/game_manager.h"
 #include "run/jump_button_script.h"
 #include "run/player_jump_script.h"
+#include "run/run_recorder.h"
 
 namespace sky {
 
@@ -72,6 +73,7 @@ void RunPlayback::TakeStart(Engine& engine) {
   engine.time().SetCourseTime(record_.courseTime);
   GameManager::nextPlatform = record_.firstPlatform;
   PlayerJumpScript::disableJumpButton = record_.buttonDead;
+  RunRecorder::nextDay = record_.day;  // a daily run's course stays that day's
   if (!watch_) {
     state_ = State::kIdle;
     racing_ = true;

@@ -1,6 +1,6 @@
 // RunSharing: the buttons that share, watch and race recorded runs.
 //
-// In a run: once it is over, the game over card's button shares its code (the desktop copies
+// In a daily run: once it is over, the game over card's button shares its code (the desktop copies
 // the code; the web copies a link that opens the watch, and offers the system's share sheet
 // where the browser has one). While a recorded run is watched, "Race this run" starts the same
 // course as the player's own run, with that run beside it. On a menu, WatchFromClipboard plays

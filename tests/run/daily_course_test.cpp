@@ -74,7 +74,9 @@ TEST(DailyCourse, DatesAreReadOnlyAsRealCalendarDays) {
     int32_t day = -1;
     EXPECT_EQ(DailyCourse::ParseDate(c.text, day), c.day != 0);
     EXPECT_EQ(day, c.day != 0 ? c.day : -1) << "a refused date leaves the output alone";
-    if (c.day != 0) EXPECT_EQ(DailyCourse::DateText(day), c.text);
+    if (c.day != 0) {
+      EXPECT_EQ(DailyCourse::DateText(day), c.text);
+    }
   }
 }
 

@@ -19,9 +19,9 @@ EM_JS(void, skyhop_clipboard_put, (const char* text), {
 // `buf` when it fits); -1 when there is nothing (a prompt called off).
 EM_JS(int, skyhop_page_text, (int kind, const char* arg, char* buf, int cap), {
   var t;
-  if (kind == 0) t = globalThis.skyhopClipboard || '';
+  if (kind == 0) t = globalThis.skyhopClipboard || "";
   else if (kind == 1) t = location.origin + location.pathname;
-  else t = window.prompt(UTF8ToString(arg), '');
+  else t = window.prompt(UTF8ToString(arg), "");
   if (t === null) return -1;
   var need = lengthBytesUTF8(t) + 1;
   if (need <= cap) stringToUTF8(t, buf, cap);
