@@ -56,9 +56,10 @@ web-deps:
 	@SKYHOP_WEB_DEPS=1 ./scripts/install-deps
 	@# SDL2 and Box2D for the web take minutes to build and never change between runs: they are
 	@# kept outside the clone, under the user's cache folder, in a folder named by their versions.
-	@if [ ! -e build-web-deps ]; then \
-	  cache="$${XDG_CACHE_HOME:-$$HOME/.cache}/skyhop/$$(./scripts/web-deps --cache-key)"; \
-	  mkdir -p "$$cache" && ln -s "$$cache" build-web-deps; fi
+	@# A link to an older key's folder is moved to the new one rather than rebuilt in place.
+	@cache="$${XDG_CACHE_HOME:-$$HOME/.cache}/skyhop/$$(./scripts/web-deps --cache-key)"; \
+	if [ ! -e build-web-deps ] || { [ -L build-web-deps ] && [ "$$(readlink build-web-deps)" != "$$cache" ]; }; then \
+	  mkdir -p "$$cache" && ln -sfn "$$cache" build-web-deps; fi
 	@./scripts/web-deps build-web-deps
 
 web: web-deps

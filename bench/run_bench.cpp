@@ -86,6 +86,11 @@ struct Run {
   }
 };
 
+// Frames measured in each repetition, fixed: Google Benchmark would otherwise call each of these
+// several times to find a count, building the long course again every time.
+constexpr int kFrames = 50000;
+constexpr int kAwakeFrames = 300;  // everything awake, a long course's frame costs milliseconds
+
 // Arguments: landings before measuring; 1 for the level's own template mix, 0 for static only.
 // Far parts of the course rest, as in the game; `resting` false keeps everything awake, the way
 // every frame ran before they did, for the comparison in the same run.
@@ -103,52 +108,64 @@ void BM_GameplayFrameAllAwake(benchmark::State& state, const char* scene) { Game
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level01, "Level01")
     ->ArgsProduct({{0, 100, 1000, 10000, 100000}, {0, 1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level10, "Level10")
     ->ArgsProduct({{0, 100, 1000, 10000, 100000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 // The other levels, fresh and after 10,000 landings.
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level02, "Level02")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level03, "Level03")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level04, "Level04")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level05, "Level05")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level06, "Level06")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level07, "Level07")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level08, "Level08")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrame, Level09, "Level09")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kFrames)
     ->Unit(benchmark::kMicrosecond);
 // Everything awake: the frame as it was before far objects rested.
 BENCHMARK_CAPTURE(BM_GameplayFrameAllAwake, Level01, "Level01")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kAwakeFrames)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrameAllAwake, Level10, "Level10")
     ->ArgsProduct({{0, 10000}, {1}})
     ->ArgNames({"landings", "mixed"})
+    ->Iterations(kAwakeFrames)
     ->Unit(benchmark::kMicrosecond);
 
 // The same frame with the run's feedback busy: a landing's dust and pop every half second and a
@@ -257,8 +274,56 @@ void BM_GameplayFrameOverTwin(benchmark::State& state, const char* scene) {
   }
   state.counters["ratio"] = std::chrono::duration<double>(game).count() / std::chrono::duration<double>(raw).count();
 }
-BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level01, "Level01")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level10, "Level10")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level01, "Level01")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level10, "Level10")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The frame after `landings` landings and the frame at the start of a run, taken in turns: two
+// runs side by side, each given back the class-wide values it left when its turn comes. The
+// benchmark's time is the long course's frame; "ratio" is the one the growth goals speak of,
+// steady on a shared machine where the separate rows above drift apart.
+void BM_GameplayGrowthInTurns(benchmark::State& state, const char* scene) {
+  using Clock = std::chrono::steady_clock;
+  // Long turns: each turn begins with the other run's data in the caches, which the game
+  // never sees.
+  constexpr int kBatch = 512;
+  auto fresh = std::make_unique<Run>(scene);
+  sky::ProcessState::Saved freshValues = sky::ProcessState::SaveAll();
+  auto grown = std::make_unique<Run>(scene);  // starts from the initial values
+  grown->Land(static_cast<int>(state.range(0)), false);
+  sky::ProcessState::Saved grownValues = sky::ProcessState::SaveAll();
+  Clock::duration atStart{}, later{};
+  for (auto _ : state) {
+    freshValues.PutBack();
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) fresh->engine->Frame(kFrame);
+    const auto t1 = Clock::now();
+    freshValues = sky::ProcessState::SaveAll();
+    grownValues.PutBack();
+    const auto t2 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) grown->engine->Frame(kFrame);
+    const auto t3 = Clock::now();
+    grownValues = sky::ProcessState::SaveAll();
+    atStart += t1 - t0;
+    later += t3 - t2;
+    state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count() / kBatch);
+  }
+  state.counters["ratio"] = std::chrono::duration<double>(later).count() / std::chrono::duration<double>(atStart).count();
+  const bool ended = !sky::GameManager::instance.Live() || grown->engine->FindAllWithTag("Platform").size() < 2;
+  grown.reset();
+  freshValues.PutBack();
+  fresh.reset();
+  if (ended) state.SkipWithError("the run ended while measuring");
+}
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level01, "Level01")->Arg(10000)->Arg(100000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level02, "Level02")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level03, "Level03")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level04, "Level04")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level05, "Level05")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level06, "Level06")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level07, "Level07")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level08, "Level08")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level09, "Level09")->Arg(10000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayGrowthInTurns, Level10, "Level10")->Arg(10000)->Arg(100000)->ArgName("landings")->UseManualTime()->Iterations(250)->Unit(benchmark::kMicrosecond);
 
 // A whole run played through the jump button by the best bot, up to two minutes of game time.
 void BM_AutoplayRun(benchmark::State& state) {

@@ -6,6 +6,8 @@
 //
 // Writes rows for scripts/bench-report's table (what, unit, one figure per repetition) and
 // prints them. Needs playwright-core on NODE_PATH and Debian's Chromium.
+// SKYHOP_WEB_BASELINE=<older site folder> also times that one, in turns with the site, so a
+// before and an after meet the same load on a shared machine; its rows say "baseline".
 'use strict';
 
 const { spawn } = require('child_process');
@@ -35,7 +37,7 @@ function freePort() {
   });
 }
 
-async function startServer() {
+async function startServer(site) {
   const port = await freePort();
   const serve = path.join(__dirname, '..', 'scripts', 'serve-web');
   const child = spawn(serve, [site], { env: { ...process.env, WEB_PORT: String(port) }, stdio: ['ignore', 'ignore', 'inherit'] });
@@ -85,22 +87,28 @@ function stepLine(runs) {
 }
 
 async function main() {
-  const server = await startServer();
+  const baseline = process.env.SKYHOP_WEB_BASELINE ? path.resolve(process.env.SKYHOP_WEB_BASELINE) : '';
+  const sites = [{ server: await startServer(site), label: '' }];
+  if (baseline) sites.push({ server: await startServer(baseline), label: ' (baseline)' });
   const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic'];
   const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args });
   const rows = [];
   try {
     for (const c of CONDITIONS) {
-      const runs = [];
-      for (let i = 0; i < reps; i++) runs.push(await firstFrame(browser, server.url, c));
-      const times = runs.map((r) => r.seconds.toFixed(3));
-      rows.push(`${c.what}\tseconds\t ${times.join(' ')}`);
-      console.error(`web first frame: ${c.what}: ${times.join(' ')} s`);
-      console.error(`  steps (medians): ${stepLine(runs)}`);
+      const runs = sites.map(() => []);
+      for (let i = 0; i < reps; i++) {
+        for (let k = 0; k < sites.length; k++) runs[k].push(await firstFrame(browser, sites[k].server.url, c));
+      }
+      sites.forEach((s, k) => {
+        const times = runs[k].map((r) => r.seconds.toFixed(3));
+        rows.push(`${c.what}${s.label}\tseconds\t ${times.join(' ')}`);
+        console.error(`web first frame: ${c.what}${s.label}: ${times.join(' ')} s`);
+        console.error(`  steps (medians): ${stepLine(runs[k])}`);
+      });
     }
   } finally {
     await browser.close();
-    server.child.kill();
+    for (const s of sites) s.server.child.kill();
   }
   if (out) fs.writeFileSync(out, rows.join('\n') + '\n');
   console.log(rows.join('\n'));

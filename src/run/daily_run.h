@@ -5,7 +5,8 @@
 // As the scene is made it re-plays the day's best try headless (tens of milliseconds for a long
 // try: part of the scene change, not a hitch in the run) and hands the track to the ghost; the
 // track is kept for the tries after, until the best changes.
-// Outside the daily course it hides its label and does nothing else.
+// Outside the daily course it hides its label; in a race ("Race this run") the raced run is the
+// ghost, daily or not.
 //
 // "isGhostTurnedOn" (1 unless set to 0 in Settings) says whether ghosts are drawn.
 #pragma once

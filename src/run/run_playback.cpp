@@ -7,9 +7,15 @@
 #include "platform/core/engine.h"
 #include "platform/services/pref_store.h"
 #include "platform/services/random.h"
+#include "platform/ui/image.h"
+#include "platform/ui/panel_group.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+#include "run/first_run_hint.h"
 #include "run/game_manager.h"
 #include "run/jump_button_script.h"
 #include "run/player_jump_script.h"
+#include "run/run_recorder.h"
 
 namespace sky {
 
@@ -34,8 +40,11 @@ void RunPlayback::Arm(Engine& engine, const RunRecord& record, bool watch, bool 
   next_ = 0;
   PurchaseManager::currentLevel = record.level;
   if (watch) {
-    // The recorded character, in a copy of the progress that the watch may scribble on.
-    engine.SetAsideNextScene().WriteInt("SelectedCharacter", record.character);
+    // The recorded character, in a copy of the progress that the watch may scribble on; and
+    // no jump lesson over someone else's run.
+    PrefStore& aside = engine.SetAsideNextScene();
+    aside.WriteInt("SelectedCharacter", record.character);
+    aside.WriteInt(FirstRunHint::kKey, 1);
   }
   const std::string scene = LevelScene(record.level);
   if (now) engine.LoadSceneNow(scene);
@@ -64,6 +73,7 @@ void RunPlayback::TakeStart(Engine& engine) {
   engine.time().SetCourseTime(record_.courseTime);
   GameManager::nextPlatform = record_.firstPlatform;
   PlayerJumpScript::disableJumpButton = record_.buttonDead;
+  RunRecorder::nextDay = record_.day;  // a daily run's course stays that day's
   if (!watch_) {
     state_ = State::kIdle;
     racing_ = true;

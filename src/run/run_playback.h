@@ -31,8 +31,10 @@ class RunPlayback : public EngineSystem {
   // Every recorded step has been played.
   bool finished(const Engine& engine) const;
   const RunRecord& record() const { return record_; }
-  // In a race, the run being raced (for its ghost); null otherwise.
-  const RunRecord* raced() const { return racing_ ? &record_ : nullptr; }
+  // In a race, the run being raced (for its ghost), from the making of its scene on; null otherwise.
+  const RunRecord* raced() const {
+    return racing_ || (state_ == State::kLoading && !watch_) ? &record_ : nullptr;
+  }
   static bool Watching(const Engine& engine);
 
   // RunRecorder, before the course is laid: an armed record puts its start back.

@@ -16,9 +16,8 @@ namespace {
 
 const Registration<RunSharing> kRegistration("RunSharing");
 
-// Daily runs are the ones meant for sharing; until the daily course opens, every run may be.
-constexpr bool kEveryRunShares = true;
-bool Shareable(const RunRecord& r) { return r.daily() || kEveryRunShares; }
+// Daily runs are the ones meant for sharing: everyone has the same course that day.
+bool Shareable(const RunRecord& r) { return r.daily(); }
 
 void Show(const Ref<Object>& o, bool on) {
   if (Object* obj = o.Get(); obj && obj->activeSelf() != on) obj->SetActive(on);
@@ -44,6 +43,8 @@ void RunSharing::OnFrame() {
     Show(shareButton, share);
     if (Text* t = shareLabel.Get()) t->text = watching ? "Race this run" : "Share";
   }
+  if (watching)
+    for (const Ref<Object>& o : hiddenWhileWatching) Show(o, false);
   const bool race = watching && !GameManager::gameOver;
   if (race != raceShown_) {
     raceShown_ = race;

@@ -1,6 +1,6 @@
 // RunSharing: the buttons that share, watch and race recorded runs.
 //
-// In a run: once it is over, the game over card's button shares its code (the desktop copies
+// In a daily run: once it is over, the game over card's button shares its code (the desktop copies
 // the code; the web copies a link that opens the watch, and offers the system's share sheet
 // where the browser has one). While a recorded run is watched, "Race this run" starts the same
 // course as the player's own run, with that run beside it. On a menu, WatchFromClipboard plays
@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/content/binder.h"
 #include "platform/core/component.h"
@@ -26,6 +27,8 @@ class RunSharing : public Component {
   Ref<Text> shareLabel;
   Ref<Object> raceButton;   // on the screen while a run is watched
   Ref<Text> note;
+  // Kept off while a run is watched: what would pay or praise the watcher for someone else's run.
+  std::vector<Ref<Object>> hiddenWhileWatching;
 
   void OnCreate() override;
   void OnFrame() override;
@@ -41,6 +44,7 @@ class RunSharing : public Component {
         .Field("shareLabel", &RunSharing::shareLabel)
         .Field("raceButton", &RunSharing::raceButton)
         .Field("note", &RunSharing::note)
+        .Field("hiddenWhileWatching", &RunSharing::hiddenWhileWatching)
         .Operation("ShareOrRace", &RunSharing::ShareOrRace)
         .Operation("Share", &RunSharing::Share)
         .Operation("RaceThisRun", &RunSharing::RaceThisRun)

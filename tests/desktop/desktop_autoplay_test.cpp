@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "desktop/desktop_program.h"
+#include "run/run_code.h"
 
 namespace {
 
@@ -99,6 +100,22 @@ TEST_F(DesktopWatch, RunsRecordedInOneProgramPlayTheSameInTheOther) {
       EXPECT_EQ(WithoutCode(FirstLine(game.out)), WithoutCode(line));
     }
   }
+}
+
+TEST_F(DesktopWatch, AStillStandingPlayerIsCaughtByTheChaserInBothPrograms) {
+  // A record made by hand: level 10's course from seed 3, and no press at all.
+  sky::RunRecord still;
+  still.level = 10;
+  still.seed = 3;
+  still.steps = 7000;
+  const std::string code = sky::EncodeRunCode(still);
+  ProgramRun sim = Launch("--replay " + code, "dummy", "skyhop-sim");
+  ASSERT_EQ(sim.status, 0) << sim.err;
+  ProgramRun game = Launch("--unpaced --quit-at-end --watch " + code);
+  if (game.status != 0) game = Launch("--unpaced --quit-at-end --watch " + code, "dummy");
+  ASSERT_EQ(game.status, 0) << game.err;
+  EXPECT_EQ(FirstLine(game.out), FirstLine(sim.out));
+  EXPECT_EQ(nlohmann::json::parse(FirstLine(sim.out))["end"], "chaser") << sim.out;
 }
 
 TEST_F(DesktopWatch, ADamagedCodeIsRefusedWithItsReason) {

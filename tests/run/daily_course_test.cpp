@@ -23,6 +23,8 @@
 #include "run/daily_run.h"
 #include "run/ghost_drawer.h"
 #include "run/player_jump_script.h"
+#include "run/run_code.h"
+#include "run/run_playback.h"
 #include "support/engine_fixture.h"
 
 namespace sky::test {
@@ -313,6 +315,30 @@ TEST_F(DailyGame, TheGhostRunsTheBestTryBehindThePlayerSeeThroughAndBodiless) {
     Frames(2);
     EXPECT_FALSE(ghost.visible) << "the ghost leaves where its run ended";
   }
+}
+
+TEST_F(DailyGame, ARacedRunIsItsOwnGhostOutsideTheDailyCourseToo) {
+  OpenDaily();
+  Try best;
+  for (int hold = 4; hold <= 44 && best.score < 1; hold += 2) best = PlayTry(hold);
+  ASSERT_GE(best.score, 1);
+  RunRecord record;
+  std::string why;
+  ASSERT_TRUE(DecodeRunCode(Today().ghost, record, why)) << why;
+
+  engine->LoadSceneNow("MainMenu");
+  Frames(1);
+  const int32_t triesBefore = Today().tries;
+  engine->Use<RunPlayback>().Race(*engine, record);
+  Frames(1);
+  ASSERT_EQ(engine->activeSceneName(), DailyCourse::kScene);
+  SpriteRenderer& ghost = GhostPicture();
+  for (size_t f = 0; f < best.path.size(); ++f) {
+    engine->Frame(1.0 / 60);
+    ASSERT_TRUE(ghost.visible) << "frame " << f;
+    ASSERT_EQ(ghost.object().transform().position(), best.path[f]) << "frame " << f;
+  }
+  EXPECT_EQ(Today().tries, triesBefore) << "a race is no daily try";
 }
 
 TEST_F(DailyGame, TheSwitchInSettingsTurnsTheGhostOff) {

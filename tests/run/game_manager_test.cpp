@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "frontend/purchase_manager.h"
 #include "platform/content/type_registry.h"
@@ -155,6 +156,44 @@ TEST_F(GameManagerTest, EachCameraStepCoversLerpTimeTimesTheFrameTimeOfTheRemain
       engine->Frame(c.dt);
       EXPECT_NEAR((CameraTransform().position().x - before) / (5.5f - before), c.share, 1e-4);
       EXPECT_EQ(Manager().lerpCamera, c.stillMoving);
+    }
+  }
+}
+
+// Each new platform is checked for room against the platforms placed near it, not all of
+// them: whatever the camera does between landings (held still, so every platform lands on the
+// pile before it; moved as in play; moved further than a platform reaches each time, so old
+// ones are left behind), no platform crowds one placed before it.
+TEST_F(GameManagerTest, EveryNewPlatformLeavesRoomAgainstEveryPlatformPlacedBeforeIt) {
+  for (float step : {0.0f, 3.4f, 40.0f}) {
+    SCOPED_TRACE("camera step " + std::to_string(step));
+    random.Seed(5);
+    engine->LoadSceneNow("Course");
+    for (int i = 0; i < 40; ++i) {
+      Vec3 at = CameraTransform().position();
+      CameraTransform().SetPosition({at.x + step, at.y, at.z});
+      Manager().CreateNewPlatformAndLerp(3);
+    }
+    CourseBox character;
+    ASSERT_TRUE(SolidBox(Character(), character));
+    const float roomX = 1.5f * (character.xMax - character.xMin), roomY = character.yMax - character.yMin;
+    std::vector<Object*> course;  // the platforms' roots, oldest first
+    for (Object* o : Platforms()) {
+      while (o->transform().parent()) o = &o->transform().parent()->object();
+      if (std::find(course.begin(), course.end(), o) == course.end()) course.push_back(o);
+    }
+    ASSERT_EQ(course.size(), 42u);
+    for (size_t i = 1; i < course.size(); ++i) {
+      CourseBox made;
+      ASSERT_TRUE(SweptBox(*course[i], made));
+      for (size_t j = 0; j < i; ++j) {
+        CourseBox before;
+        ASSERT_TRUE(SweptBox(*course[j], before));
+        EXPECT_EQ(ClearanceShift(made, {before}, roomX, roomY), 0.0f) << "platform " << i << " crowds " << j;
+      }
+    }
+    if (step == 0.0f) {
+      EXPECT_GT(course.back()->transform().position().x, 40.0f) << "the pile was not made";
     }
   }
 }

@@ -255,13 +255,9 @@ std::vector<Vec3> PlatformsOnCourse(Engine& engine) {
   return out;
 }
 
-TEST(RunSharingTest, ShareCopiesTheCodeAndAPastedCodeIsWatchedThenRaced) {
-  SimOptions options;
-  options.seed = 21;
-  SimProcess process(options);
+// A full charge from the first platform: over the next one and into the drop.
+void FallOff(SimProcess& process) {
   Engine& engine = process.engine();
-  engine.LoadSceneNow("Level01");
-  const std::vector<Vec3> course = PlatformsOnCourse(engine);
   Object* button = engine.Find("Jump Button");
   ASSERT_NE(button, nullptr);
   engine.Use<UiInput>().PressObject(*button);
@@ -270,6 +266,23 @@ TEST(RunSharingTest, ShareCopiesTheCodeAndAPastedCodeIsWatchedThenRaced) {
   for (int f = 0; f < 600 && PlayerJumpScript::instance.Live(); ++f) process.Frame(1.0 / 60);
   ASSERT_FALSE(PlayerJumpScript::instance.Live()) << "the full charge was meant to fall off the course";
   process.Frame(1.0 / 60);
+}
+
+TEST(RunSharingTest, ShareCopiesTheCodeAndAPastedCodeIsWatchedThenRaced) {
+  SimOptions options;
+  options.seed = 21;
+  SimProcess process(options);
+  Engine& engine = process.engine();
+  engine.LoadSceneNow("Level01");
+  FallOff(process);
+  EXPECT_FALSE(RunRecorder::record.get().daily());
+  EXPECT_EQ(engine.Find("Share Button"), nullptr) << "a level's own run is offered for sharing";
+
+  // A run of the daily course: the day goes with its record.
+  RunRecorder::nextDay = 20447;
+  engine.LoadSceneNow("Level01");
+  const std::vector<Vec3> course = PlatformsOnCourse(engine);
+  FallOff(process);
   ASSERT_NE(engine.Find("Share Button"), nullptr) << "no Share on the game over card";
   engine.FindComponent<RunSharing>()->Share();
   const std::string copied = engine.Use<Clipboard>().Get();
@@ -307,6 +320,7 @@ TEST(RunSharingTest, ShareCopiesTheCodeAndAPastedCodeIsWatchedThenRaced) {
   EXPECT_FALSE(engine.prefsAside());
   ASSERT_NE(engine.FindSystem<RunPlayback>()->raced(), nullptr);
   EXPECT_EQ(*engine.FindSystem<RunPlayback>()->raced(), record);
+  EXPECT_EQ(RunRecorder::record.get().day, 20447) << "a race of a daily run is a run of that day's course";
   EXPECT_EQ(PlatformsOnCourse(engine), course) << "the race has the recorded course";
 }
 

@@ -875,6 +875,7 @@ test('a shared link plays its run to the recorded end, saves nothing, and offers
   const final = over.labels['Final Score'] || '';
   check(final.endsWith(`\n${shared.score}`), `the watched run ended with "${final}", recorded ${shared.score}`);
   check(over.labels['Share Label'] === 'Race this run', `the card offers "${over.labels['Share Label']}"`);
+  check(!over.rects['Reward Button'], 'a watched run offers the rewarded video, whose coins would go nowhere');
   await tap(page, 'Back Button');
   const menu = await waitFor(page, 'the main menu again', (x) => x.scene === 'MainMenu' && x.frame > 5);
   check(JSON.stringify(menu.prefs) === JSON.stringify(before), `watching changed saved progress: ${JSON.stringify(before)} -> ${JSON.stringify(menu.prefs)}`);

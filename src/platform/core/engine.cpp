@@ -151,6 +151,7 @@ void Engine::DoLoadScene(const SceneProto& scene) {
 }
 
 std::vector<Object*> Engine::Build(const Instantiation& plan, Transform* parent) {
+  HierarchyChanged();  // the new objects' switches and parents are set directly below
   std::vector<Object*> created;
   created.reserve(plan.steps().size());
   for (const Instantiation::Step& step : plan.steps()) {

@@ -121,6 +121,10 @@ class Engine {
   Screen& screen() { return screen_; }
   SequenceScheduler& sequences() { return sequences_; }
   RestGrid& restGrid() { return rest_; }
+  // Counts changes of any object's own switch or parent: objects keep whether they are active
+  // in the hierarchy until it moves on (the frame asks it of every hooked component).
+  uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
+  void HierarchyChanged() { ++hierarchyEpoch_; }
 
   // Calls OnTransformMoved of the followers of every object moved since the last call, and of
   // their subtrees. Physics calls it before each step; once it has, frames leave moves queued
@@ -188,6 +192,7 @@ class Engine {
   bool movedConsumed_ = false;
   std::vector<Object*> moveWalk_;
   uint64_t nextSeq_ = 1;
+  uint64_t hierarchyEpoch_ = 1;
   RestGrid rest_{*this};
   std::vector<Object*> restWalk_;
   std::vector<Component*> woken_;

@@ -17,15 +17,20 @@ void Object::SetTag(std::string tag) {
 }
 
 bool Object::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->object().activeSelf_) return false;
-  return true;
+  const uint64_t now = engine_.hierarchyEpoch();
+  if (activeEpoch_ == now) return activeCached_;
+  bool active = true;
+  for (const Transform* t = &transform_; t && active; t = t->parent()) active = t->object().activeSelf_;
+  activeEpoch_ = now;
+  activeCached_ = active;
+  return active;
 }
 
 void Object::SetActive(bool active) {
   if (active == activeSelf_) return;
   bool wasActive = activeInHierarchy();
   activeSelf_ = active;
+  engine_.HierarchyChanged();
   bool nowActive = activeInHierarchy();
   if (!inWorld_ || wasActive == nowActive) return;
   if (nowActive)

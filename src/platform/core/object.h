@@ -94,6 +94,8 @@ class Object {
   bool inGrid_ = false;       // a root filed in the rest grid, in cell restCell_
   int restCell_ = 0;
   uint64_t lineage_ = 0;
+  mutable uint64_t activeEpoch_ = 0;  // the engine's hierarchy epoch when activeCached_ was found
+  mutable bool activeCached_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Component*> followers_;

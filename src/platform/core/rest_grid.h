@@ -25,7 +25,7 @@ class Object;
 
 class RestGrid {
  public:
-  static constexpr float kCellWidth = 4;
+  static constexpr float kCellWidth = 2;
   // How far the parts of a filed object may lie from its root along x.
   static constexpr float kObjectReach = 4;
 

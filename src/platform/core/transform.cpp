@@ -38,6 +38,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  owner_.engine().HierarchyChanged();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) local_ = parent_ ? world - parent_->position() : world;
   owner_.engine().RenewLineage(owner_);

@@ -24,6 +24,9 @@ void Collect(const nlohmann::json& value, const ContentLibrary& content, std::se
 
 void Collect(const ObjectProto& object, const ContentLibrary& content, std::set<std::string>& seen,
              std::vector<std::string>& out) {
+  // A hidden object (a closed panel) is not on the first screen: decoding its pictures ahead
+  // would only hold them in memory beside the first screen's textures.
+  if (!object.active) return;
   for (const ComponentProto& c : object.components) {
     for (const FieldSetting& f : c.fields) Collect(f.value, content, seen, out);
   }

@@ -29,7 +29,8 @@ class PicturePreloader {
   PicturePreloader(const PicturePreloader&) = delete;
   PicturePreloader& operator=(const PicturePreloader&) = delete;
 
-  // The pictures `scene` names in its fields (any text naming a PNG asset), in the order met.
+  // The pictures `scene` names in the fields of its active objects (any text naming a PNG
+  // asset), in the order met.
   static std::vector<std::string> NamesIn(const SceneProto& scene, const ContentLibrary& content);
 
   // Starts decoding; `content` must outlive this object.

@@ -75,5 +75,27 @@ TEST(PicturePreloader, AfterFinishingItHandsOverNothingAndNeverHangs) {
   }
 }
 
+TEST(PicturePreloader, NamesOnlyWhatActiveObjectsShow) {
+  std::unique_ptr<ContentLibrary> content = ContentLibrary::Load(test::RealContentDir());
+  auto object = [](bool active, std::vector<nlohmann::json> values, std::vector<ObjectProto> children = {}) {
+    ObjectProto o;
+    o.active = active;
+    ComponentProto c;
+    for (auto& v : values) c.fields.push_back(FieldSetting{nullptr, std::move(v), 0});
+    o.components.push_back(std::move(c));
+    o.children = std::move(children);
+    return o;
+  };
+  SceneProto scene;
+  // Names in texts, lists and nested objects; repeats once; texts that are no picture skipped;
+  // a hidden object's names, its active children's included, skipped.
+  scene.objects.push_back(object(true, {"coin", nlohmann::json::array({"chaser", "coin"}), "Play again"},
+                                 {object(true, {nlohmann::json{{"look", "deadzone"}}})}));
+  scene.objects.push_back(object(false, {"panel"}, {object(true, {"panel_dark"})}));
+  scene.objects.push_back(object(true, {"logo"}, {object(false, {"chest_open"})}));
+  EXPECT_EQ(PicturePreloader::NamesIn(scene, *content),
+            (std::vector<std::string>{"coin", "chaser", "deadzone", "logo"}));
+}
+
 }  // namespace
 }  // namespace sky

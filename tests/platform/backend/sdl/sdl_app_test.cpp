@@ -69,12 +69,11 @@ class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInter
   }
   virtual SdlAppConfig Config() const { return {}; }
   void Step() { ASSERT_TRUE(app->Step(*engine, &houseAds)); }
-  // On the real clock a pass runs only the whole 1/60 s steps that have passed, often none on
-  // a quick machine, and input waits for a game frame: pass until N frames have run.
-  void StepFrames(int n) {
-    const uint64_t until = engine->time().frameCount() + n;
-    for (int i = 0; i < 100000 && engine->time().frameCount() < until; ++i) Step();
-    ASSERT_GE(engine->time().frameCount(), until) << "the game ran no frames";
+  // Passes until the game has run a frame: it moves in whole 1/60 s steps, and a pass that
+  // comes sooner than the next one only draws.
+  void StepFrame() {
+    const uint64_t before = engine->time().frameCount();
+    for (int pass = 0; pass < 100 && engine->time().frameCount() == before; ++pass) Step();
   }
   void Finger(Uint32 type, const Object& button) {
     const ScreenRect r = UiLayout::RectOf(button);
@@ -94,11 +93,11 @@ class SdlAppPause : public test::EngineFixture, public ::testing::WithParamInter
 TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
   const PauseCase& c = GetParam();
   ASSERT_TRUE(engine->LoadSceneNow("Level01"));
-  for (int i = 0; i < 5; ++i) Step();
+  for (int i = 0; i < 5; ++i) StepFrame();
   Object* button = engine->Find("Jump Button");
   ASSERT_NE(button, nullptr);
   Finger(SDL_FINGERDOWN, *button);
-  StepFrames(3);
+  for (int i = 0; i < 3; ++i) StepFrame();
   ASSERT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the finger reached the game";
   ASSERT_FALSE(app->mixer().silent()) << "SDL's dummy sound device opens anywhere";
   EXPECT_TRUE(app->mixer().playing());
@@ -126,7 +125,7 @@ TEST_P(SdlAppPause, NothingRunsWhileAwayAndTheGameResumesWhereItWas) {
   EXPECT_FALSE(engine->Use<UiInput>().pointerHeld()) << "a press held when the game went away is let go";
   EXPECT_TRUE(app->mixer().playing());
   Finger(SDL_FINGERDOWN, *button);
-  StepFrames(1);
+  StepFrame();
   EXPECT_TRUE(engine->Use<UiInput>().pointerHeld()) << "the next touch plays again";
 }
 
