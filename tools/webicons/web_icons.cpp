@@ -8,27 +8,7 @@
 //   c++ -std=c++20 -O2 -I/usr/include/stb tools/webicons/web_icons.cpp -lz -o /tmp/web-icons
 //   /tmp/web-icons content/assets/pictures web/icons
 //   /tmp/web-icons content/assets/pictures packaging/icons hicolor
-#include <zlib.h>
-
-#include <cstdlib>
-
-namespace {
-// The icons are part of every first visit's download: zlib packs them markedly smaller than
-// stb's own deflate.
-unsigned char* ZlibCompress(unsigned char* data, int length, int* outLength, int quality) {
-  uLongf size = compressBound(static_cast<uLong>(length));
-  auto* out = static_cast<unsigned char*>(std::malloc(size));
-  if (!out) return nullptr;
-  if (compress2(out, &size, data, static_cast<uLong>(length), quality > 9 ? 9 : quality) != Z_OK) {
-    std::free(out);
-    return nullptr;
-  }
-  *outLength = static_cast<int>(size);
-  return out;
-}
-}  // namespace
-
-#define STBIW_ZLIB_COMPRESS ZlibCompress
+#include "../zlib_compress.h"
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
