@@ -741,10 +741,13 @@ test('through a caching host, a new build is found when the page comes back, off
     await tap(page, 'Map Button');
     await waitFor(page, 'the level map', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play']);
     await tap(page, 'Level 01 Play');
-    await waitFor(page, 'level 1', (x) => x.scene === 'Level01' && player(x));
+    const level = await waitFor(page, 'level 1', (x) => x.scene === 'Level01' && player(x));
     await page.locator('#update').waitFor({ state: 'hidden', timeout: 5000 })
       .catch(() => { throw new Error('the update offer covers a run'); });
+    await waitFor(page, 'the run under way', (x) => x.scene === 'Level01' && x.frame > level.frame + 10);
     await page.keyboard.press('Escape');
+    // The key is read in the next game step, which still moves the clock once.
+    await page.waitForTimeout(100);
     const t0 = (await dump(page)).time;
     await page.waitForTimeout(300);
     check((await dump(page)).time === t0, 'Escape did not pause the run');
