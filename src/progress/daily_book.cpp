@@ -1,13 +1,13 @@
 #include "progress/daily_book.h"
 
-#include <algorithm>
-#include <charconv>
 #include <sstream>
 #include <string_view>
 
+#include "platform/core/whole_number.h"
 #include "platform/services/log.h"
 #include "platform/services/pref_store.h"
 #include "run/daily_course.h"
+#include "run/run_code.h"
 
 namespace sky {
 
@@ -15,17 +15,7 @@ namespace {
 
 constexpr std::string_view kNoGhost = ".";
 
-bool ReadNumber(std::string_view word, int32_t& out) {
-  const char* end = word.data() + word.size();
-  auto [p, ec] = std::from_chars(word.data(), end, out);
-  return ec == std::errc() && p == end && out >= 0;
-}
-
-bool CodeCharacters(std::string_view code) {
-  return std::all_of(code.begin(), code.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-  });
-}
+bool ReadNumber(std::string_view word, int32_t& out) { return ParseWhole(word, out) && out >= 0; }
 
 // "20261225 14 3 CODE"; false for anything else.
 bool ReadLine(std::string_view line, DailyEntry& e) {
@@ -43,7 +33,7 @@ bool ReadLine(std::string_view line, DailyEntry& e) {
   if (!DailyCourse::ParseDate(DailyCourse::DateText(e.day), checked) || checked != e.day) return false;
   if (words[3] == kNoGhost) {
     e.ghost.clear();
-  } else if (words[3].size() <= DailyBook::kMaxGhostChars && CodeCharacters(words[3])) {
+  } else if (words[3].size() <= DailyBook::kMaxGhostChars && InRunCodeAlphabet(words[3])) {
     e.ghost = std::string(words[3]);
   } else {
     return false;
@@ -112,7 +102,7 @@ bool DailyBook::KeepBest(int32_t day, int32_t score, const std::string& code) {
   DailyEntry& e = Day(day);
   if (score < e.best) return false;
   e.best = score;
-  e.ghost = code.size() <= kMaxGhostChars && CodeCharacters(code) ? code : std::string();
+  e.ghost = code.size() <= kMaxGhostChars && InRunCodeAlphabet(code) ? code : std::string();
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "run/run_code.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -94,6 +95,10 @@ class Reader {
 };
 
 }  // namespace
+
+bool InRunCodeAlphabet(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return Sextet(c) >= 0; });
+}
 
 std::string EncodeRunCode(const RunRecord& r) {
   std::string b;

@@ -63,6 +63,8 @@ std::string EncodeRunCode(const RunRecord& record);
 // this version; `out` is then untouched. Spaces and line breaks around and inside the code
 // (a pasted, wrapped link) are ignored.
 bool DecodeRunCode(std::string_view code, RunRecord& out, std::string& why);
+// True when every character is one a code is written in (nothing said of its sense).
+bool InRunCodeAlphabet(std::string_view text);
 // The code in a shared link ("…#watch=CODE", "…?watch=CODE&…"), or the text itself when it
 // is no link.
 std::string_view CodeInLink(std::string_view text);
