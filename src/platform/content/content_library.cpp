@@ -27,6 +27,9 @@ constexpr int kMaxNesting = 16;
 constexpr int kMaxValueDepth = 64;
 // Objects one instantiation (a scene, a template, a resource) may create, templates included.
 constexpr size_t kMaxObjects = 50'000;
+// Objects the whole load may hold (every template, resource and scene is built at load): many
+// small files each instancing up to the cap above would otherwise add up without bound.
+constexpr size_t kMaxObjectsInAll = 100'000;
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string out;
@@ -75,9 +78,11 @@ bool DeeperThan(const json& j, int limit) {
   return false;
 }
 
-size_t CountObjects(const ObjectProto& p) {
-  size_t n = 1;
-  for (auto& c : p.children) n += CountObjects(c);
+size_t CountObjects(const std::vector<ObjectProto>& objects);
+size_t CountObjects(const ObjectProto& p) { return 1 + CountObjects(p.children); }
+size_t CountObjects(const std::vector<ObjectProto>& objects) {
+  size_t n = 0;
+  for (auto& o : objects) n += CountObjects(o);
   return n;
 }
 
@@ -151,6 +156,7 @@ class ContentLibrary::Loader {
     for (auto& [name, raw] : rawResources_) {
       size_t made = 0;
       auto proto = std::make_unique<ObjectProto>(ParseObject(raw.second, raw.first, 0, made));
+      loaded_ += CountObjects(*proto);
       lib_.resources_[name] = std::move(proto);
     }
     LoadScenes(root / "scenes");
@@ -257,6 +263,7 @@ class ContentLibrary::Loader {
     size_t made = 0;
     auto proto = std::make_unique<ObjectProto>(ParseObject(raw->second.second, raw->second.first, 0, made));
     building_.erase(name);
+    loaded_ += TemplateSize(name, *proto);
     const ObjectProto* result = proto.get();
     lib_.templates_[name] = std::move(proto);
     return result;
@@ -361,6 +368,12 @@ class ContentLibrary::Loader {
       if (made + size > kMaxObjects) {
         Problem(file, j.value("name", name), "instances of template '" + name + "' would make more than " +
                                                  std::to_string(kMaxObjects) + " objects");
+        made = kMaxObjects + 1;
+        return p;
+      }
+      if (loaded_ + made + size > kMaxObjectsInAll) {
+        Problem(file, j.value("name", name), "instances of template '" + name + "' would take the content past " +
+                                                 std::to_string(kMaxObjectsInAll) + " objects in all");
         made = kMaxObjects + 1;
         return p;
       }
@@ -501,11 +514,18 @@ class ContentLibrary::Loader {
               else
                 for (auto& o : baseDoc["objects"]) pb.objects.push_back(ParseObject(o, baseFile, 0, pb.made));
             }
+            loaded_ += CountObjects(pb.objects);
             parsed = baseObjects.emplace(b->second, std::move(pb)).first;
           }
           if (made + parsed->second.made > kMaxObjects) {
             problems_.push_back(scene->file + ": base '" + base + "' would make more than " + std::to_string(kMaxObjects) +
                                 " objects");
+            made = kMaxObjects + 1;
+            continue;
+          }
+          if (loaded_ + made + parsed->second.made > kMaxObjectsInAll) {
+            problems_.push_back(scene->file + ": base '" + base + "' would take the content past " +
+                                std::to_string(kMaxObjectsInAll) + " objects in all");
             made = kMaxObjects + 1;
             continue;
           }
@@ -528,6 +548,7 @@ class ContentLibrary::Loader {
             ApplySet(set, scene->file, *target, target->scopeRoot ? 1 : 0);
           }
       }
+      loaded_ += CountObjects(scene->objects);
       lib_.scenes_.push_back(std::move(scene));
     }
   }
@@ -544,6 +565,7 @@ class ContentLibrary::Loader {
   std::map<std::string, Raw, std::less<>> rawResources_;
   std::set<std::string> building_;
   std::map<std::string, size_t> templateSizes_;
+  size_t loaded_ = 0;  // objects held by the finished instantiations, towards kMaxObjectsInAll
 };
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::string& root) {

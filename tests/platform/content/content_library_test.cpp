@@ -123,6 +123,21 @@ void WriteTemplateBomb(const fs::path& dir) {
   }
 }
 
+// Each of ten templates holds four instances of a 11,111-object one: under the cap of one
+// instantiation, but near half a million objects in all, from a few kilobytes of files.
+void WriteWideTemplateBomb(const fs::path& dir) {
+  std::ofstream(dir / "templates/B0.json") << R"({"name": "Leaf"})";
+  for (int i = 1; i < 5; ++i) {
+    std::string children;
+    for (int k = 0; k < 10; ++k) children += std::string(k ? "," : "") + R"({"template": "B)" + std::to_string(i - 1) + "\"}";
+    std::ofstream(dir / ("templates/B" + std::to_string(i) + ".json")) << R"({"name": "Layer", "children": [)" + children + "]}";
+  }
+  for (int a = 0; a < 10; ++a) {
+    std::ofstream(dir / ("templates/W" + std::to_string(a) + ".json"))
+        << R"({"name": "Wide", "children": [{"template": "B4"}, {"template": "B4"}, {"template": "B4"}, {"template": "B4"}]})";
+  }
+}
+
 struct HostileContent {
   const char* what;
   std::string objects;                         // the scene's objects
@@ -154,6 +169,8 @@ TEST(ContentLoader, HostileContentIsRefusedWithAMessage) {
        R"({"name": "X", "components": [{"type": "Canvas", "sortOrder": 18446744071562067968}]})", none,
        "object 'X': Canvas.sortOrder: number out of range"},
       {"a template bomb", R"({"template": "B9", "name": "Boom"})", WriteTemplateBomb, "would make more than 50000 objects"},
+      {"many templates each under the cap", R"({"name": "X"})", WriteWideTemplateBomb,
+       "would take the content past 100000 objects in all"},
       {"a misspelt scene key", R"({"name": "X"})",
        [](const fs::path& d) { std::ofstream(d / "scenes/s.json") << R"({"objcts": [{"name": "X"}]})"; },
        "s.json: unknown key 'objcts'"},
