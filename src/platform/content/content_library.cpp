@@ -222,7 +222,12 @@ class ContentLibrary::Loader {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
     for (const fs::directory_entry& entry : List(dir, true)) {
-      if (!entry.is_regular_file(ec)) continue;
+      if (!entry.is_regular_file(ec)) {
+        // A FIFO or a device where a picture, sound or font belongs would otherwise be missed
+        // without a word (a font so missed leaves the game without text).
+        if (!entry.is_directory(ec)) problems_.push_back(entry.path().string() + ": is not a regular file");
+        continue;
+      }
       std::string ext = entry.path().extension().string();
       if (ext.size() < 2) continue;
       std::string key = ext.substr(1) + "/" + entry.path().stem().string();

@@ -186,6 +186,12 @@ TEST(ContentLoader, HostileContentIsRefusedWithAMessage) {
          ASSERT_EQ(::mkfifo((d / "scenes/s.json").c_str(), 0600), 0);
        },
        "s.json: is not a regular file"},
+      {"a FIFO among the assets", R"({"name": "X"})",
+       [](const fs::path& d) {
+         fs::create_directories(d / "assets/fonts");
+         ASSERT_EQ(::mkfifo((d / "assets/fonts/ui_font.ttf").c_str(), 0600), 0);
+       },
+       "ui_font.ttf: is not a regular file"},
       {"a folder as the scene file", R"({"name": "X"})",
        [](const fs::path& d) {
          fs::remove(d / "scenes/s.json");
