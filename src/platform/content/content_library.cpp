@@ -78,6 +78,19 @@ bool DeeperThan(const json& j, int limit) {
   return false;
 }
 
+// An object's name for a message: its "name" when that is a text (json::value would throw on
+// any other kind).
+std::string NameOf(const json& j, const std::string& otherwise) {
+  auto it = j.find("name");
+  return it != j.end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+
+// Whether `j` has `key` holding a text, without copying the value (a copy recurses).
+bool HasText(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string();
+}
+
 size_t CountObjects(const std::vector<ObjectProto>& objects);
 size_t CountObjects(const ObjectProto& p) { return 1 + CountObjects(p.children); }
 size_t CountObjects(const std::vector<ObjectProto>& objects) {
@@ -360,24 +373,24 @@ class ContentLibrary::Loader {
     static const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "scale",
                                                       "components", "children", "template", "set"};
     for (auto& [key, value] : j.items())
-      if (!kObjectKeys.count(key)) Problem(file, j.value("name", std::string("Object")), "unknown key '" + key + "'");
+      if (!kObjectKeys.count(key)) Problem(file, NameOf(j, "Object"), "unknown key '" + key + "'");
 
     if (j.contains("template")) {
       std::string name = j["template"].is_string() ? j["template"].get<std::string>() : "";
       const ObjectProto* t = BuildTemplate(name);
       if (!t) {
-        Problem(file, j.value("name", name), "unknown template '" + name + "'");
+        Problem(file, NameOf(j, name), "unknown template '" + name + "'");
         return p;
       }
       const size_t size = TemplateSize(name, *t);
       if (made + size > kMaxObjects) {
-        Problem(file, j.value("name", name), "instances of template '" + name + "' would make more than " +
+        Problem(file, NameOf(j, name), "instances of template '" + name + "' would make more than " +
                                                  std::to_string(kMaxObjects) + " objects");
         made = kMaxObjects + 1;
         return p;
       }
       if (loaded_ + made + size > kMaxObjectsInAll) {
-        Problem(file, j.value("name", name), "instances of template '" + name + "' would take the content past " +
+        Problem(file, NameOf(j, name), "instances of template '" + name + "' would take the content past " +
                                                  std::to_string(kMaxObjectsInAll) + " objects in all");
         made = kMaxObjects + 1;
         return p;
@@ -467,7 +480,7 @@ class ContentLibrary::Loader {
     std::set<std::string> names;
     int i = 0;
     for (auto& entry : index["scenes"]) {
-      if (!entry.is_object() || !entry.value("name", json()).is_string() || !entry.value("file", json()).is_string()) {
+      if (!entry.is_object() || !HasText(entry, "name") || !HasText(entry, "file")) {
         problems_.push_back(indexPath.string() + ": scene entry " + std::to_string(i) + " needs \"name\" and \"file\"");
         ++i;
         continue;
@@ -494,13 +507,13 @@ class ContentLibrary::Loader {
       size_t made = 0;  // the scene's objects, its bases' included
       // "base": one name or a list; base objects come first, in the order the list gives.
       if (doc.contains("base")) {
-        std::vector<json> baseNames;
+        std::vector<const json*> baseNames;  // not copies: a copy of a deep value recurses
         if (doc["base"].is_array())
-          for (auto& b : doc["base"]) baseNames.push_back(b);
+          for (auto& b : doc["base"]) baseNames.push_back(&b);
         else
-          baseNames.push_back(doc["base"]);
-        for (auto& nameJson : baseNames) {
-          std::string base = nameJson.is_string() ? nameJson.get<std::string>() : "";
+          baseNames.push_back(&doc["base"]);
+        for (const json* nameJson : baseNames) {
+          std::string base = nameJson->is_string() ? nameJson->get<std::string>() : "";
           auto b = bases.find(base);
           if (b == bases.end() || !SafeFileName(b->second)) {
             problems_.push_back(scene->file + ": unknown base '" + base + "'");

@@ -171,6 +171,18 @@ TEST(ContentLoader, HostileContentIsRefusedWithAMessage) {
       {"a template bomb", R"({"template": "B9", "name": "Boom"})", WriteTemplateBomb, "would make more than 50000 objects"},
       {"many templates each under the cap", R"({"name": "X"})", WriteWideTemplateBomb,
        "would take the content past 100000 objects in all"},
+      {"a scene name in the index nested 20000 deep", R"({"name": "X"})",
+       [](const fs::path& d) {
+         std::ofstream(d / "scenes/index.json") << R"({"scenes": [{"name": )" + Nested(20000) + R"(, "file": "s.json"}]})";
+       },
+       "index.json: scene entry 0 needs \"name\" and \"file\""},
+      {"a base name nested 20000 deep", R"({"name": "X"})",
+       [](const fs::path& d) { std::ofstream(d / "scenes/s.json") << R"({"base": [)" + Nested(20000) + "]}"; },
+       "s.json: unknown base ''"},
+      {"a number as the name of an object with an unknown key", R"({"name": 5, "colour": "red"})", none,
+       "object 'Object': unknown key 'colour'"},
+      {"a list as the name of an instance of an unknown template", R"({"template": "Nope", "name": [1]})", none,
+       "object 'Nope': unknown template 'Nope'"},
       {"a misspelt scene key", R"({"name": "X"})",
        [](const fs::path& d) { std::ofstream(d / "scenes/s.json") << R"({"objcts": [{"name": "X"}]})"; },
        "s.json: unknown key 'objcts'"},
