@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace sky {
 namespace {
 
 enum class Device { kPad, kKeyboard };
+void PrintTo(Device d, std::ostream* os) { *os << (d == Device::kPad ? "pad" : "keyboard"); }
 
 class SdlAppWithoutPointer : public test::EngineFixture, public ::testing::WithParamInterface<Device> {
  protected:
