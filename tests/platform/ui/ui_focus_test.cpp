@@ -175,6 +175,22 @@ TEST_F(UiFocusTest, TabGoesThroughEveryControlInReadingOrderAndWrapsRound) {
   EXPECT_EQ(seen.back(), all.front()->name());
 }
 
+TEST_F(UiFocusTest, ShiftTabGoesBackThroughEveryControlAndWrapsRound) {
+  Open("MainMenu");
+  const std::vector<Object*> all = UiFocus::Candidates(*engine);
+  ASSERT_GE(all.size(), 2u);
+  Tap(Key::kBackTab);
+  EXPECT_EQ(Focused(), all.back()->name()) << "from no focus, Shift+Tab starts at the last control";
+  for (size_t i = all.size() - 1; i-- > 0;) {
+    Tap(Key::kBackTab);
+    EXPECT_EQ(Focused(), all[i]->name());
+  }
+  Tap(Key::kBackTab);
+  EXPECT_EQ(Focused(), all.back()->name()) << "back from the first control wraps round to the last";
+  Tap(Key::kTab);
+  EXPECT_EQ(Focused(), all.front()->name()) << "and Tab undoes it";
+}
+
 TEST_F(UiFocusTest, APointerHidesTheFocusAndEnterThenGoesBackToItsBindings) {
   Open("MainMenu");
   Tap(Key::kDown);
