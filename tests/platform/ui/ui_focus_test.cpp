@@ -10,6 +10,7 @@
 
 #include "platform/core/object.h"
 #include "platform/ui/ui_input.h"
+#include "run/game_manager.h"
 #include "run/player_jump_script.h"
 #include "support/engine_fixture.h"
 #include "support/focus_route.h"
@@ -159,6 +160,29 @@ TEST_F(UiFocusTest, EverySceneOfTheCatalogIsReachedAndLeftWithDpadConfirmAndBack
   }
   for (const auto& proto : content->scenes()) {
     EXPECT_TRUE(reached.count(proto->name)) << proto->name << " is never reached";
+  }
+}
+
+// A run's end without a pointer: Confirm makes the leap that ends it, then the D-pad and
+// Confirm again reach both ways off the game over panel.
+TEST_F(UiFocusTest, TheGameOverPanelIsLeftWithTheDpadAndConfirm) {
+  struct Way {
+    const char* control;
+    const char* scene;
+  };
+  for (const Way& w : {Way{"Play Again Button", "Level01"}, Way{"Back Button", "MainMenu"}}) {
+    SCOPED_TRACE(w.control);
+    Open("Level01");
+    Frames(30);
+    input().KeyDown(Key::kConfirm);
+    Frames(120);  // a full charge flies far past the next platform
+    input().KeyUp(Key::kConfirm);
+    for (int i = 0; i < 600 && !GameManager::gameOver; ++i) Frames(1);
+    ASSERT_TRUE(GameManager::gameOver);
+    Frames(90);  // the panel fades in
+    ASSERT_NO_FATAL_FAILURE(Press(w.control));
+    EXPECT_EQ(engine->activeSceneName(), w.scene);
+    EXPECT_FALSE(GameManager::gameOver && engine->activeSceneName() == "Level01") << "a fresh run";
   }
 }
 
