@@ -117,13 +117,14 @@ bool FirstRunHint::LandingBand(float& from, float& to) const {
   const RigidBody2D* body = player->myBody.Get();
   const float g = (physics ? physics->settings().gravity.y : -9.81f) * (body ? body->gravityScale : 1.0f);
   if (!(g < 0)) return false;
-  // Charge frame by frame as the jump script does, and fly each release to the platform's top.
-  float fx = 0, fy = 0;
+  // Charge frame by frame with the jump script's own step, and fly each release to the
+  // platform's top.
+  Vec2 force{0, 0};
   bool any = false;
   const float cx = (me.xMin + me.xMax) / 2, feet = me.yMin, rise = next.yMax - feet;
   for (int frame = 1; frame <= 60; ++frame) {
-    fx = std::clamp(fx + player->tresholdX * kFrame, PlayerJumpScript::kMinForceX, PlayerJumpScript::kMaxForceX);
-    fy = std::clamp(fy + player->tresholdY * kFrame, PlayerJumpScript::kMinForceY, PlayerJumpScript::kMaxForceY);
+    force = PlayerJumpScript::ChargeStep(force, {player->tresholdX, player->tresholdY}, kFrame);
+    const float fx = force.x, fy = force.y;
     // Coming down through the top: the later root of feet + fy t + g t²/2 = top.
     const float disc = fy * fy + 2 * g * rise;
     if (disc < 0) continue;

@@ -146,7 +146,7 @@ void ClearOfCourse(Engine& engine, Object& made, std::vector<Ref<Object>>& cours
     const float x = root->transform().position().x;
     if (x < placed.xMin - kForget) continue;
     course[kept++] = ref;
-    if (root == &made || x < placed.xMin - kReach || !root->activeInHierarchy()) continue;
+    if (root == &made || x < placed.xMin - kReach || !Engine::Findable(*root)) continue;
     if (CourseBox b; SweptBox(*root, b)) near.push_back(b);
   }
   course.resize(kept);
