@@ -80,12 +80,16 @@ void FirstRunHint::OnFrame() {
 
 void FirstRunHint::Animate(float dt) {
   clock_ = std::fmod(clock_ + dt, std::max(0.5f, loopSeconds));
-  // Held from kPressAt for as long as the middle of the band needs (a full bar takes 1 s).
-  const float hold = (bandFrom_ + bandTo_) / 2;
+  // Held from kPressAt for as long as the middle of the band needs, at the real bar's pace, so
+  // a player who copies the finger's rhythm lands.
+  const float target = (bandFrom_ + bandTo_) / 2;
+  const PlayerJumpScript* player = PlayerJumpScript::instance.Get();
+  const float perSecond = player && player->powerBarTreshold > 0 ? player->powerBarTreshold / 10 : 1.0f;
+  const float hold = target / perSecond;
   const bool down = clock_ >= kPressAt && clock_ < kPressAt + hold;
-  const float charged = clock_ < kPressAt ? 0 : std::min(hold, clock_ - kPressAt);
+  const float charged = clock_ < kPressAt ? 0 : std::min(target, (clock_ - kPressAt) * perSecond);
   const bool released = clock_ >= kPressAt + hold;
-  if (Image* f = fill.Get()) f->fill = released ? hold : charged;
+  if (Image* f = fill.Get()) f->fill = released ? target : charged;
   if (Object* h = hand.Get())
     if (auto* r = h->GetComponent<UiRect>()) r->position.y = handRestY_ - (down ? kHandTravel : 0);
   if (Text* t = caption.Get()) t->text = released ? "release!" : "hold\u2026";
