@@ -53,6 +53,7 @@ void SdlScenePainter::Paint(Engine& engine, int width, int height) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
+  font_.BeginFrame();
   ui_.clear();
   UiLayout::Collect(engine, ui_);
   for (const UiDrawItem& item : ui_) {
