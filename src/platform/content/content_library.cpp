@@ -113,11 +113,11 @@ class TreeValidator : public ValidateContext {
       for (auto& comp : p.components) {
         for (auto& setting : comp.fields) {
           current_ = plan.ScopeFor(step, setting);
-          file_ = p.file;
+          file_ = p.file ? *p.file : std::string();
           object_ = p.name;
           type_ = comp.type->name;
           field_ = setting.field->name;
-          setting.field->validate(setting.value, *this);
+          setting.field->validate(*setting.value, *this);
         }
       }
     }
@@ -350,7 +350,7 @@ class ContentLibrary::Loader {
                                   std::to_string(kMaxValueDepth) + " levels");
         continue;
       }
-      comp.fields.push_back({field, value, scopeOut});
+      comp.fields.push_back({field, std::make_shared<const json>(value), scopeOut});
     }
   }
 
@@ -358,7 +358,7 @@ class ContentLibrary::Loader {
   // take it past kMaxObjects is refused before it is copied, and the rest of the tree with it.
   ObjectProto ParseObject(const json& j, const std::string& file, int depth, size_t& made) {
     ObjectProto p;
-    p.file = file;
+    p.file = FileName(file);
     p.name = "Object";
     if (made > kMaxObjects) return p;
     if (!j.is_object()) {
@@ -570,6 +570,13 @@ class ContentLibrary::Loader {
     }
   }
 
+  // One shared copy of each file's name for all the objects read from it.
+  std::shared_ptr<const std::string> FileName(const std::string& file) {
+    auto it = fileNames_.find(file);
+    if (it == fileNames_.end()) it = fileNames_.emplace(file, std::make_shared<const std::string>(file)).first;
+    return it->second;
+  }
+
   static bool SafeFileName(const std::string& name) {
     if (name.empty() || name.size() > 128 || name[0] == '.') return false;
     for (char c : name)
@@ -583,6 +590,7 @@ class ContentLibrary::Loader {
   std::set<std::string> building_;
   std::map<std::string, size_t> templateSizes_;
   size_t loaded_ = 0;  // objects held by the finished instantiations, towards kMaxObjectsInAll
+  std::map<std::string, std::shared_ptr<const std::string>, std::less<>> fileNames_;
 };
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::string& root) {
