@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
+#include "platform/content/content_pack.h"
 #include "platform/content/instantiation.h"
 #include "platform/content/type_registry.h"
 #include "platform/core/component.h"
@@ -144,6 +146,7 @@ class ContentLibrary::Loader {
     }
     LoadSettings(root / "settings.json");
     IndexAssets(root / "assets");
+    IndexLater(root / "later.json");
     LoadDocuments(root / "animations", "animations");
     ReadObjectFiles(root / "templates", rawTemplates_);
     ReadObjectFiles(root / "resources", rawResources_);
@@ -222,6 +225,34 @@ class ContentLibrary::Loader {
       std::string key = ext.substr(1) + "/" + entry.path().stem().string();
       if (!lib_.assets_.emplace(key, entry.path().string()).second)
         problems_.push_back(entry.path().string() + ": a second asset named '" + key + "'");
+    }
+  }
+
+  void IndexLater(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    json doc;
+    if (!ParseFile(path, doc)) return;
+    if (!doc.is_object() || !doc.contains("files") || !doc["files"].is_array())
+      return problems_.push_back(path.string() + ": expected {\"files\": [paths…]}");
+    for (const json& f : doc["files"]) {
+      if (!f.is_string() || f.get_ref<const std::string&>().rfind("assets/", 0) != 0) {
+        problems_.push_back(path.string() + ": " + f.dump() + " is not a path under assets/");
+        continue;
+      }
+      const std::string& rel = f.get_ref<const std::string&>();
+      fs::path file = fs::path(lib_.root_) / rel;
+      std::string ext = file.extension().string();
+      if (ext.size() < 2 || rel.find("..") != std::string::npos) {
+        problems_.push_back(path.string() + ": " + rel + " is not an asset's file");
+        continue;
+      }
+      std::string key = ext.substr(1) + "/" + file.stem().string();
+      if (!lib_.assets_.emplace(key, file.string()).second) {
+        problems_.push_back(path.string() + ": " + rel + " is a second asset named '" + key + "'");
+        continue;
+      }
+      lib_.waiting_.emplace(rel, key);
     }
   }
 
@@ -579,6 +610,42 @@ const ObjectProto* ContentLibrary::FindResource(std::string_view name) const {
 const json* ContentLibrary::FindDocument(std::string_view folder, std::string_view name) const {
   auto it = documents_.find(std::string(folder) + "/" + std::string(name));
   return it == documents_.end() ? nullptr : &it->second;
+}
+
+bool ContentLibrary::Waiting(std::string_view kind, std::string_view name) const {
+  if (waiting_.empty()) return false;
+  const std::string key = std::string(kind) + "/" + std::string(name);
+  for (const auto& [path, k] : waiting_)
+    if (k == key) return true;
+  return false;
+}
+
+bool ContentLibrary::Receive(std::string_view pack, std::vector<std::string>& problems) {
+  std::vector<ContentPack::File> files;
+  std::string error;
+  if (!ContentPack::Read(pack, files, error)) {
+    problems.push_back(error);
+    return false;
+  }
+  std::set<std::string> written;
+  for (const ContentPack::File& f : files) {
+    if (!waiting_.count(f.path)) {
+      problems.push_back(f.path + ": not a file the content waits for");
+      continue;
+    }
+    fs::path to = fs::path(root_) / f.path;
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+    out.close();
+    if (!out) problems.push_back(to.string() + ": cannot be written");
+    else written.insert(f.path);
+  }
+  for (const auto& [path, key] : waiting_)
+    if (!written.count(path)) problems.push_back(path + ": did not arrive");
+  waiting_.clear();
+  return true;
 }
 
 bool ContentLibrary::HasAsset(std::string_view kind, std::string_view name) const {

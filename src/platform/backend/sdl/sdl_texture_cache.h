@@ -1,6 +1,6 @@
 // SdlTextureCache: the pictures of the content library as renderer textures, decoded from PNG
 // on first use and kept until the renderer goes. A picture that is missing or cannot be decoded
-// is logged once and drawn as a flat rectangle of its tint.
+// is logged once and drawn as a flat rectangle of its tint; one still to arrive is not drawn.
 #pragma once
 
 #include <SDL.h>
