@@ -849,6 +849,7 @@ test('the first frame comes before the rest of the content; a screen and the mus
     await page.locator('#more').waitFor({ state: 'visible', timeout: 5000 })
       .catch(() => { throw new Error('no word while the map waits for the rest of the content'); });
     check(/^Loading… \d+ %$/.test(await page.locator('#more').textContent()), `the wait says "${await page.locator('#more').textContent()}"`);
+    await page.screenshot({ path: path.join(outDir, 'waiting-for-the-rest.png') });
     const f0 = (await dump(page)).frame;
     await page.waitForTimeout(1000);
     d = await dump(page);
@@ -873,6 +874,7 @@ test('the first frame comes before the rest of the content; a screen and the mus
       return ['skyhop.data', 'skyhop-later.data'].every((f) => keys.some((r) => r.url.endsWith('/' + f)));
     }, null, { timeout: 30000, polling: 200 });
     await split.stop();
+    await page.close();  // one tab at a time: a second would run from memory
     const offline = await context.newPage();
     await openGame(offline, split.url);
     await waitFor(offline, 'the main menu offline', (x) => x.scene === 'MainMenu' && x.frame > 5 && x.rects['Map Button']);

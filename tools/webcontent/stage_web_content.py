@@ -9,7 +9,9 @@ bases) does not name, the music among them, go into the later pack instead (the 
 platform/content/content_pack.h), which the page fetches once the game is on screen; the
 staged folder's later.json lists them, so the game knows them from the start.
 
-Everything is copied as it is, except long sounds: a 16-bit PCM WAV whose samples take more
+JSON documents lose the whitespace between their tokens (the same values, a smaller
+download), the assets' README (notes for developers) stays behind, and everything else is
+copied as it is, except long sounds: a 16-bit PCM WAV whose samples take more
 than LONG_SOUND_BYTES (the music loop, the fanfares and cheers) is rewritten as 8-bit PCM with
 rectangular dither. That halves it and makes it compress about three times better, which is
 most of what keeps the page's first download small; the short effects that play on every
@@ -67,6 +69,26 @@ def to_8bit(data):
     if len(out) & 1:
         body += b'\0'
     return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
+def squeeze_json(text):
+    """The document without whitespace outside its strings: byte for byte the same values."""
+    out, in_string, escaped = [], False, False
+    for ch in text:
+        if in_string:
+            out.append(ch)
+            if escaped:
+                escaped = False
+            elif ch == '\\':
+                escaped = True
+            elif ch == '"':
+                in_string = False
+        elif ch == '"':
+            in_string = True
+            out.append(ch)
+        elif ch not in ' \t\r\n':
+            out.append(ch)
+    return ''.join(out)
 
 
 def write_if_changed(path, data):
@@ -141,8 +163,18 @@ def main():
         for name in sorted(files):
             s, d = os.path.join(root, name), os.path.normpath(os.path.join(dst, rel, name))
             path = os.path.normpath(os.path.join(rel, name)).replace(os.sep, '/')
+            if path == 'assets/README.md':
+                continue
             with open(s, 'rb') as f:
                 data = f.read()
+            if name.lower().endswith('.json'):
+                squeezed = squeeze_json(data.decode('utf-8')).encode('utf-8')
+                try:
+                    same = json.loads(squeezed) == json.loads(data)
+                except ValueError:
+                    same = False  # the game's own loader names the fault
+                if same:
+                    data = squeezed
             if name.lower().endswith('.wav'):
                 small = to_8bit(data)
                 if small is not None:

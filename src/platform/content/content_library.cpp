@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
 
@@ -34,6 +33,25 @@ std::string Join(const std::vector<std::string>& lines) {
   std::string out;
   for (auto& l : lines) out += l + "\n";
   return out;
+}
+
+// Writes a file whole, replacing what was there.
+bool WriteFile(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return false;
+    }
+    at += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0;
 }
 
 // Reads a regular file whole. Anything else (a FIFO, a device, a folder) is refused without
@@ -633,13 +651,11 @@ bool ContentLibrary::Receive(std::string_view pack, std::vector<std::string>& pr
       problems.push_back(f.path + ": not a file the content waits for");
       continue;
     }
-    fs::path to = fs::path(root_) / f.path;
-    std::error_code ec;
-    fs::create_directories(to.parent_path(), ec);
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out.write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
-    out.close();
-    if (!out) problems.push_back(to.string() + ": cannot be written");
+    const std::string to = root_ + "/" + f.path;
+    // The path is checked (ContentPack): each of its folders below the root, made if missing.
+    for (size_t slash = to.find('/', root_.size() + 1); slash != std::string::npos; slash = to.find('/', slash + 1))
+      ::mkdir(to.substr(0, slash).c_str(), 0755);
+    if (!WriteFile(to, f.bytes)) problems.push_back(to + ": cannot be written (" + std::strerror(errno) + ")");
     else written.insert(f.path);
   }
   for (const auto& [path, key] : waiting_)

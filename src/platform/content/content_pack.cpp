@@ -39,7 +39,9 @@ bool ContentPack::Read(std::string_view pack, std::vector<File>& files, std::str
     error = "the pack's header runs past its end";
     return false;
   }
-  auto header = nlohmann::json::parse(pack.substr(head, length), nullptr, false);
+  // Parsed from a string, as every other document is, so the parser is built once.
+  const std::string text(pack.substr(head, length));
+  auto header = nlohmann::json::parse(text, nullptr, false);
   if (header.is_discarded() || !header.is_object() || !header.contains("files") || !header["files"].is_array()) {
     error = "the pack's header is not a list of files";
     return false;
