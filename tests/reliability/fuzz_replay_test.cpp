@@ -53,6 +53,19 @@ TEST_P(FuzzReplay, SeedsAndRegressionsAreHandledSafely) {
   EXPECT_GT(seeds, 0u) << "no seed corpus for " << GetParam().name;
 }
 
+// A fuzz target whose failures the suite never replays would let a fixed crash come back.
+TEST(FuzzReplayTable, EveryFuzzTargetIsReplayed) {
+  for (const auto& e : fs::directory_iterator(SKYHOP_FUZZ_DIR)) {
+    const std::string file = e.path().filename().string();
+    const std::string suffix = "_fuzz.cpp";
+    if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    const std::string name = file.substr(0, file.size() - suffix.size());
+    bool listed = false;
+    for (const Target& t : kTargets) listed = listed || name == t.name;
+    EXPECT_TRUE(listed) << name << " has no row in the replay table";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
