@@ -271,6 +271,7 @@ class ContentLibrary::Loader {
         continue;
       }
       lib_.waiting_.emplace(rel, key);
+      lib_.waitingKeys_.insert(key);
     }
   }
 
@@ -631,11 +632,7 @@ const json* ContentLibrary::FindDocument(std::string_view folder, std::string_vi
 }
 
 bool ContentLibrary::Waiting(std::string_view kind, std::string_view name) const {
-  if (waiting_.empty()) return false;
-  const std::string key = std::string(kind) + "/" + std::string(name);
-  for (const auto& [path, k] : waiting_)
-    if (k == key) return true;
-  return false;
+  return !waitingKeys_.empty() && waitingKeys_.count(std::string(kind) + "/" + std::string(name)) > 0;
 }
 
 bool ContentLibrary::Receive(std::string_view pack, std::vector<std::string>& problems) {
@@ -661,6 +658,7 @@ bool ContentLibrary::Receive(std::string_view pack, std::vector<std::string>& pr
   for (const auto& [path, key] : waiting_)
     if (!written.count(path)) problems.push_back(path + ": did not arrive");
   waiting_.clear();
+  waitingKeys_.clear();
   return true;
 }
 

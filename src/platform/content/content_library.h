@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,6 +79,7 @@ class ContentLibrary {
   std::map<std::string, std::string, std::less<>> assets_;        // "kind/name" → path
   nlohmann::json settings_ = nlohmann::json::object();
   std::map<std::string, std::string, std::less<>> waiting_;  // later.json path → "kind/name"
+  std::set<std::string, std::less<>> waitingKeys_;           // their "kind/name"
 };
 
 }  // namespace sky

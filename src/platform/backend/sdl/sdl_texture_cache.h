@@ -25,6 +25,8 @@ class SdlTextureCache {
 
   // Null when the picture cannot be had.
   SDL_Texture* Get(std::string_view name);
+  // Whether the picture's file is still to arrive (then it is not drawn at all).
+  bool Arriving(std::string_view name) const;
   // Pictures decoded ahead on a worker are taken from there (it must outlive the cache).
   void UsePreloaded(PicturePreloader* preloaded) { preloaded_ = preloaded; }
 
