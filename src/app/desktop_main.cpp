@@ -152,6 +152,28 @@ int Open(const sky::DesktopOptions& options, std::chrono::steady_clock::time_poi
   return out.content && windowOpen ? 2 : 1;
 }
 
+// The game as the options ask: the bot's runs, a recorded run watched, or a player's game.
+int Play(const sky::DesktopOptions& options, const sky::RunRecord& watched, sky::SdlApp& app, sky::Engine& engine,
+         sky::Log& log, sky::HouseAdService& ads) {
+  using namespace sky;
+  if (options.autoplay.runs > 0) {
+    DesktopAutoplayHost host(app, engine, log, ads, options.input);
+    PlayAutoplayRuns(host, options.autoplay.settings, options.autoplay.runs, options.seed.value_or(1), std::cout);
+    return 0;
+  }
+  if (!options.watch.empty() && !options.screenshot.empty()) {
+    engine.Use<RunPlayback>().Watch(engine, watched);  // the picture is taken on the way
+    return app.Run(engine, &ads);
+  }
+  if (!options.watch.empty()) {
+    DesktopAutoplayHost host(app, engine, log, ads, options.input);
+    const AutoplayRun run = PlayRecordedRun(host, watched);
+    std::cout << ToJson(run).dump() << '\n' << std::flush;
+    return options.quitAtEnd || run.end == "quit" ? 0 : app.Run(engine, &ads);
+  }
+  return app.Run(engine, &ads);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,23 +224,8 @@ int main(int argc, char** argv) {
       engine = EngineBoot::Start(boot, error);
       if (engine && options.daily) DailyCourse::Open(*engine);
     }
-    if (!engine) {
-      Fail(error);
-    } else if (options.autoplay.runs > 0) {
-      DesktopAutoplayHost host(app, *engine, log, ads, options.input);
-      PlayAutoplayRuns(host, options.autoplay.settings, options.autoplay.runs, options.seed.value_or(1), std::cout);
-      status = 0;
-    } else if (!options.watch.empty() && !options.screenshot.empty()) {
-      engine->Use<RunPlayback>().Watch(*engine, watched);  // the picture is taken on the way
-      status = app.Run(*engine, &ads);
-    } else if (!options.watch.empty()) {
-      DesktopAutoplayHost host(app, *engine, log, ads, options.input);
-      const AutoplayRun run = PlayRecordedRun(host, watched);
-      std::cout << ToJson(run).dump() << '\n' << std::flush;
-      status = options.quitAtEnd || run.end == "quit" ? 0 : app.Run(*engine, &ads);
-    } else {
-      status = app.Run(*engine, &ads);
-    }
+    if (!engine) Fail(error);
+    else status = Play(options, watched, app, *engine, log, ads);
     const bool ran = engine != nullptr;
     engine.reset();
     if (options.frameStats && ran) PrintFrameStats(app);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/whole_number.h"
 #include "platform/services/arg_reader.h"
 #include "run/daily_course.h"
 
@@ -13,13 +14,8 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   if (x == std::string::npos || x == 0 || x + 1 >= text.size() || text.size() > 11) return false;
   int parsed[2] = {0, 0};
   const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
-  for (int i = 0; i < 2; ++i) {
-    for (char c : parts[i]) {
-      if (c < '0' || c > '9') return false;
-      parsed[i] = parsed[i] * 10 + (c - '0');
-    }
-    if (parsed[i] < 64 || parsed[i] > 8192) return false;
-  }
+  for (int i = 0; i < 2; ++i)
+    if (!ParseWhole(parts[i], parsed[i]) || parsed[i] < 64 || parsed[i] > 8192) return false;
   width = parsed[0];
   height = parsed[1];
   return true;

@@ -4,6 +4,7 @@
 
 #include "frontend/purchase_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/whole_number.h"
 #include "platform/services/clock.h"
 
 namespace sky {
@@ -46,10 +47,7 @@ bool DailyCourse::ParseDate(std::string_view text, int32_t& day) {
   int parts[3] = {0, 0, 0};
   const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
   for (int p = 0; p < 3; ++p)
-    for (size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      parts[p] = parts[p] * 10 + (text[i] - '0');
-    }
+    if (!ParseWhole(text.substr(starts[p], lengths[p]), parts[p])) return false;
   const int y = parts[0], m = parts[1], d = parts[2];
   if (y < 1 || m < 1 || m > 12 || d < 1) return false;
   // A date the calendar does not have (31 April, 29 February of a common year) rolls over.

@@ -80,12 +80,16 @@ void FirstRunHint::OnFrame() {
 
 void FirstRunHint::Animate(float dt) {
   clock_ = std::fmod(clock_ + dt, std::max(0.5f, loopSeconds));
-  // Held from kPressAt for as long as the middle of the band needs (a full bar takes 1 s).
-  const float hold = (bandFrom_ + bandTo_) / 2;
+  // Held from kPressAt for as long as the middle of the band needs, at the real bar's pace, so
+  // a player who copies the finger's rhythm lands.
+  const float target = (bandFrom_ + bandTo_) / 2;
+  const PlayerJumpScript* player = PlayerJumpScript::instance.Get();
+  const float perSecond = player && player->powerBarTreshold > 0 ? player->powerBarTreshold / 10 : 1.0f;
+  const float hold = target / perSecond;
   const bool down = clock_ >= kPressAt && clock_ < kPressAt + hold;
-  const float charged = clock_ < kPressAt ? 0 : std::min(hold, clock_ - kPressAt);
+  const float charged = clock_ < kPressAt ? 0 : std::min(target, (clock_ - kPressAt) * perSecond);
   const bool released = clock_ >= kPressAt + hold;
-  if (Image* f = fill.Get()) f->fill = released ? hold : charged;
+  if (Image* f = fill.Get()) f->fill = released ? target : charged;
   if (Object* h = hand.Get())
     if (auto* r = h->GetComponent<UiRect>()) r->position.y = handRestY_ - (down ? kHandTravel : 0);
   if (Text* t = caption.Get()) t->text = released ? "release!" : "hold\u2026";
@@ -117,13 +121,14 @@ bool FirstRunHint::LandingBand(float& from, float& to) const {
   const RigidBody2D* body = player->myBody.Get();
   const float g = (physics ? physics->settings().gravity.y : -9.81f) * (body ? body->gravityScale : 1.0f);
   if (!(g < 0)) return false;
-  // Charge frame by frame as the jump script does, and fly each release to the platform's top.
-  float fx = 0, fy = 0;
+  // Charge frame by frame with the jump script's own step, and fly each release to the
+  // platform's top.
+  Vec2 force{0, 0};
   bool any = false;
   const float cx = (me.xMin + me.xMax) / 2, feet = me.yMin, rise = next.yMax - feet;
   for (int frame = 1; frame <= 60; ++frame) {
-    fx = std::clamp(fx + player->tresholdX * kFrame, PlayerJumpScript::kMinForceX, PlayerJumpScript::kMaxForceX);
-    fy = std::clamp(fy + player->tresholdY * kFrame, PlayerJumpScript::kMinForceY, PlayerJumpScript::kMaxForceY);
+    force = PlayerJumpScript::ChargeStep(force, {player->tresholdX, player->tresholdY}, kFrame);
+    const float fx = force.x, fy = force.y;
     // Coming down through the top: the later root of feet + fy t + g t²/2 = top.
     const float disc = fy * fy + 2 * g * rise;
     if (disc < 0) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -129,9 +130,13 @@ void ClearOfCourse(Engine& engine, Object& made, std::vector<Ref<Object>>& cours
   float roomX = 1, roomY = 1;
   CourseBox character;
   if (Object* player = engine.FindWithTag("Player"); player && SolidBox(*player, character)) {
+    // The character at rest: a platform is made at the moment of a landing, when its squash
+    // (or a jump's stretch) is on and its box is up to a fifth smaller one way.
+    const Vec3 pose = player->transform().localScale();
+    const float w = character.xMax - character.xMin, h = character.yMax - character.yMin;
     // A gap just the character's width wedges it (the physics rounds its corners): half again.
-    roomX = 1.5f * (character.xMax - character.xMin);
-    roomY = character.yMax - character.yMin;
+    roomX = 1.5f * (pose.x != 0 ? w / std::abs(pose.x) : w);
+    roomY = pose.y != 0 ? h / std::abs(pose.y) : h;
   }
   // The course only grows to the right, and no platform reaches (travel included) more than a
   // few units from its root: those far behind the new one cannot crowd it. They leave the list
@@ -146,7 +151,7 @@ void ClearOfCourse(Engine& engine, Object& made, std::vector<Ref<Object>>& cours
     const float x = root->transform().position().x;
     if (x < placed.xMin - kForget) continue;
     course[kept++] = ref;
-    if (root == &made || x < placed.xMin - kReach || !root->activeInHierarchy()) continue;
+    if (root == &made || x < placed.xMin - kReach || !Engine::Findable(*root)) continue;
     if (CourseBox b; SweptBox(*root, b)) near.push_back(b);
   }
   course.resize(kept);

@@ -146,7 +146,10 @@ void PlayerJumpScript::OnOverlapBegin(Collider& other) {
     }
     if (hit.CompareTag("Coin")) {
       PlaySound(1);
-      if (RunFeedback::instance.Live()) RunFeedback::instance->CoinTaken(hit.transform().position());
+      if (RunFeedback::instance.Live()) {
+        RunFeedback::instance->Landed(transform().position() - Vec3{0, 0.5f, 0}, false);
+        RunFeedback::instance->CoinTaken(hit.transform().position());
+      }
       const float x = hit.transform().position().x;
       engine().Destroy(hit);
       engine().log().Write("coin picked up");

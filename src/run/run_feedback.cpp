@@ -79,8 +79,8 @@ void RunFeedback::Squash(float amount) {
 
 // --- Landing and coins ---------------------------------------------------------------------------
 
-void RunFeedback::Landed(Vec3 feet) {
-  PlayOnce(GetComponent<AudioSource>(), landSound);
+void RunFeedback::Landed(Vec3 feet, bool withSound) {
+  if (withSound) PlayOnce(GetComponent<AudioSource>(), landSound);
   if (ParticleEmitter* d = dust.Get()) d->Emit(d->count, feet);
   if (Object* label = scoreLabel.Get()) Tween::Pop(*label, kPop, kPopSeconds);
 }

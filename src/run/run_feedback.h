@@ -45,7 +45,8 @@ class RunFeedback : public Component {
   void OnCreate() override;
   void OnFrame() override;
 
-  void Landed(Vec3 feet);
+  // A coin landing brings its own voice, so it lands without the land sound.
+  void Landed(Vec3 feet, bool withSound = true);
   void CoinTaken(Vec3 at);
   void Died(const Object& character);
 

@@ -4,6 +4,7 @@
 
 #include "frontend/purchase_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/whole_number.h"
 #include "platform/services/random.h"
 #include "progress/score_manager.h"
 #include "run/game_manager.h"
@@ -17,11 +18,9 @@ namespace {
 // "Level07" → 7; a scene of another name plays the current level's rules.
 int LevelOf(const Engine& engine) {
   const std::string& name = engine.activeSceneName();
-  if (name.size() == 7 && name.compare(0, 5, "Level") == 0 && name[5] >= '0' && name[5] <= '9' && name[6] >= '0' &&
-      name[6] <= '9') {
-    const int level = (name[5] - '0') * 10 + (name[6] - '0');
-    if (level >= 1 && level <= 10) return level;
-  }
+  if (int level = 0; name.size() == 7 && name.compare(0, 5, "Level") == 0 &&
+                     ParseWhole(std::string_view(name).substr(5), level) && level >= 1 && level <= 10)
+    return level;
   const int level = PurchaseManager::currentLevel;
   return level >= 1 && level <= 10 ? level : 1;
 }

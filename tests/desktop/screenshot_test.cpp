@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"SizeTooSmall", "--size 10x10", 2, "--size wants WIDTHxHEIGHT"},
                       FailureCase{"SizeNotANumber", "--size wide", 2, "--size wants WIDTHxHEIGHT, each 64 to 8192, not \"wide\""},
                       FailureCase{"SizeMissingHeight", "--size 800x", 2, "--size wants"},
+                      FailureCase{"SizeWithSigns", "--size +640x-480", 2, "--size wants"},
+                      FailureCase{"SizeWithASpace", "--size \"640x 480\"", 2, "--size wants"},
                       FailureCase{"AutoplayAndScreenshot", "--autoplay 1 --screenshot x.png", 2, "do not go together"},
                       FailureCase{"LevelWithoutTheBot", "--level 3 --screenshot x.png", 2, "--level only goes with --autoplay"},
                       FailureCase{"SkillWithoutTheBot", "--skill 0.5", 2, "--skill only goes with --autoplay"},

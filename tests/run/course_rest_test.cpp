@@ -34,14 +34,13 @@ class CourseRestTest : public EngineFixture {
   void SetUp() override {
     Boot(TestDataDir("run/resting"));
     ASSERT_TRUE(engine->LoadSceneNow("Stage"));
-    EngineServices s;
-    s.content = content.get();
-    s.prefs = &prefs;
-    s.clock = &clock;
-    s.log = &log;
-    s.random = &random;
-    twin = std::make_unique<Engine>(s);
-    ASSERT_TRUE(twin->LoadSceneNow("Stage"));
+    BootConfig boot;
+    boot.services = {content.get(), &prefs, &clock, nullptr, &log, &random};
+    boot.startScene = "Stage";
+    std::string error;
+    twin = EngineBoot::Start(boot, error);
+    ASSERT_TRUE(twin) << error;
+    ASSERT_EQ(twin->activeSceneName(), "Stage");
   }
   void TearDown() override {
     twin.reset();

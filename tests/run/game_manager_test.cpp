@@ -163,37 +163,42 @@ TEST_F(GameManagerTest, EachCameraStepCoversLerpTimeTimesTheFrameTimeOfTheRemain
 // Each new platform is checked for room against the platforms placed near it, not all of
 // them: whatever the camera does between landings (held still, so every platform lands on the
 // pile before it; moved as in play; moved further than a platform reaches each time, so old
-// ones are left behind), no platform crowds one placed before it.
+// ones are left behind), no platform crowds one placed before it. The room is the character
+// at rest, whatever squash or stretch its landing pose has on when the platform is made.
 TEST_F(GameManagerTest, EveryNewPlatformLeavesRoomAgainstEveryPlatformPlacedBeforeIt) {
   for (float step : {0.0f, 3.4f, 40.0f}) {
-    SCOPED_TRACE("camera step " + std::to_string(step));
-    random.Seed(5);
-    engine->LoadSceneNow("Course");
-    for (int i = 0; i < 40; ++i) {
-      Vec3 at = CameraTransform().position();
-      CameraTransform().SetPosition({at.x + step, at.y, at.z});
-      Manager().CreateNewPlatformAndLerp(3);
-    }
-    CourseBox character;
-    ASSERT_TRUE(SolidBox(Character(), character));
-    const float roomX = 1.5f * (character.xMax - character.xMin), roomY = character.yMax - character.yMin;
-    std::vector<Object*> course;  // the platforms' roots, oldest first
-    for (Object* o : Platforms()) {
-      while (o->transform().parent()) o = &o->transform().parent()->object();
-      if (std::find(course.begin(), course.end(), o) == course.end()) course.push_back(o);
-    }
-    ASSERT_EQ(course.size(), 42u);
-    for (size_t i = 1; i < course.size(); ++i) {
-      CourseBox made;
-      ASSERT_TRUE(SweptBox(*course[i], made));
-      for (size_t j = 0; j < i; ++j) {
-        CourseBox before;
-        ASSERT_TRUE(SweptBox(*course[j], before));
-        EXPECT_EQ(ClearanceShift(made, {before}, roomX, roomY), 0.0f) << "platform " << i << " crowds " << j;
+    for (Vec2 pose : {Vec2{1, 1}, Vec2{1.14f, 0.82f}, Vec2{0.86f, 1.2f}}) {
+      SCOPED_TRACE("camera step " + std::to_string(step) + ", character scaled to " + std::to_string(pose.y));
+      random.Seed(5);
+      engine->LoadSceneNow("Course");
+      for (int i = 0; i < 40; ++i) {
+        Vec3 at = CameraTransform().position();
+        CameraTransform().SetPosition({at.x + step, at.y, at.z});
+        Character().transform().SetLocalScale({pose.x, pose.y, 1});
+        Manager().CreateNewPlatformAndLerp(3);
       }
-    }
-    if (step == 0.0f) {
-      EXPECT_GT(course.back()->transform().position().x, 40.0f) << "the pile was not made";
+      Character().transform().SetLocalScale({1, 1, 1});
+      CourseBox character;
+      ASSERT_TRUE(SolidBox(Character(), character));
+      const float roomX = 1.5f * (character.xMax - character.xMin), roomY = character.yMax - character.yMin;
+      std::vector<Object*> course;  // the platforms' roots, oldest first
+      for (Object* o : Platforms()) {
+        while (o->transform().parent()) o = &o->transform().parent()->object();
+        if (std::find(course.begin(), course.end(), o) == course.end()) course.push_back(o);
+      }
+      ASSERT_EQ(course.size(), 42u);
+      for (size_t i = 1; i < course.size(); ++i) {
+        CourseBox made;
+        ASSERT_TRUE(SweptBox(*course[i], made));
+        for (size_t j = 0; j < i; ++j) {
+          CourseBox before;
+          ASSERT_TRUE(SweptBox(*course[j], before));
+          EXPECT_EQ(ClearanceShift(made, {before}, roomX, roomY), 0.0f) << "platform " << i << " crowds " << j;
+        }
+      }
+      if (step == 0.0f) {
+        EXPECT_GT(course.back()->transform().position().x, 40.0f) << "the pile was not made";
+      }
     }
   }
 }

@@ -131,9 +131,8 @@ class TreeValidator : public ValidateContext {
     if (seen_.insert(line).second) problems_.push_back(line);
   }
   const ObjectProto* FindObject(std::string_view name) const override {
-    for (int i : plan_->scopes()[static_cast<size_t>(current_)])
-      if (const ObjectProto* p = plan_->steps()[static_cast<size_t>(i)].proto; p->name == name) return p;
-    return nullptr;
+    const int i = plan_->Find(current_, name);
+    return i < 0 ? nullptr : plan_->steps()[static_cast<size_t>(i)].proto;
   }
   const ContentLibrary& content() const override { return lib_; }
 

@@ -8,6 +8,12 @@ Instantiation::Instantiation(const std::vector<ObjectProto>& roots) {
 
 Instantiation::Instantiation(const ObjectProto& root) { Walk(root, -1, 0, 0); }
 
+int Instantiation::Find(int scope, std::string_view name) const {
+  for (int i : scopes_[static_cast<size_t>(scope)])
+    if (steps_[static_cast<size_t>(i)].proto->name == name) return i;
+  return -1;
+}
+
 void Instantiation::Walk(const ObjectProto& proto, int parent, int home, int outer) {
   const int self = static_cast<int>(steps_.size());
   scopes_[static_cast<size_t>(home)].push_back(self);

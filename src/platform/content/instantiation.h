@@ -9,6 +9,7 @@
 // of the walk the scope one file out is the root scope itself.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/content/prototype.h"
@@ -29,8 +30,8 @@ class Instantiation {
   explicit Instantiation(const ObjectProto& root);
 
   const std::vector<Step>& steps() const { return steps_; }
-  // For each scope, the steps whose names it lists, in walk order (a lookup takes the first).
-  const std::vector<std::vector<int>>& scopes() const { return scopes_; }
+  // The step a name means in `scope`: the first listed with it; -1 when none is.
+  int Find(int scope, std::string_view name) const;
   // The scope a field of `step` looks names up in.
   int ScopeFor(const Step& step, const FieldSetting& setting) const {
     return setting.scopeOut == 0 ? step.scope : step.outer;
@@ -40,7 +41,7 @@ class Instantiation {
   void Walk(const ObjectProto& proto, int parent, int home, int outer);
 
   std::vector<Step> steps_;
-  std::vector<std::vector<int>> scopes_{1};
+  std::vector<std::vector<int>> scopes_{1};  // per scope, the steps it lists, in walk order
 };
 
 }  // namespace sky

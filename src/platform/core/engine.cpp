@@ -22,9 +22,8 @@ class ScopeResolver : public ResolveContext {
       : content_(content), plan_(plan), objects_(objects) {}
   int current = 0;
   Object* FindObject(std::string_view name) const override {
-    for (int i : plan_.scopes()[static_cast<size_t>(current)])
-      if (plan_.steps()[static_cast<size_t>(i)].proto->name == name) return objects_[static_cast<size_t>(i)];
-    return nullptr;
+    const int i = plan_.Find(current, name);
+    return i < 0 ? nullptr : objects_[static_cast<size_t>(i)];
   }
   const ContentLibrary& content() const override { return content_; }
 

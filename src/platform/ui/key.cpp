@@ -16,6 +16,7 @@ std::string_view KeyName(Key key) {
     case Key::kRight: return "right";
     case Key::kTab: return "tab";
     case Key::kConfirm: return "confirm";
+    case Key::kBackTab: return "backtab";
     case Key::kOther: break;
   }
   return "other";

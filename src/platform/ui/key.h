@@ -3,6 +3,7 @@
 // no key on a keyboard: the backend raises it when the window loses focus or goes out of sight
 // (and for a gamepad's Start), so a run can stop there. kConfirm is a gamepad's south button:
 // the jump in a run, otherwise the focused control (see UiFocus); content never binds it.
+// kBackTab is Shift+Tab, the focus's step back; content never binds it either.
 #pragma once
 
 #include <string_view>
@@ -11,9 +12,9 @@
 
 namespace sky {
 
-enum class Key { kSpace, kEscape, kEnter, kPause, kUp, kDown, kLeft, kRight, kTab, kConfirm, kOther };
+enum class Key { kSpace, kEscape, kEnter, kPause, kUp, kDown, kLeft, kRight, kTab, kConfirm, kBackTab, kOther };
 
-// The content name; "confirm" for kConfirm, "other" for kOther.
+// The content name; "confirm" for kConfirm, "backtab" for kBackTab, "other" for kOther.
 std::string_view KeyName(Key key);
 // False when `name` is not one of the content names.
 bool KeyFromName(std::string_view name, Key& key);

@@ -58,12 +58,13 @@ void UiFocus::Move(Engine& engine, Key key) {
   Object* from = Shown(engine);
   shown_ = true;
   if (!from) {
-    current_ = all.front();
+    current_ = key == Key::kBackTab ? all.back() : all.front();
     return;
   }
-  if (key == Key::kTab) {
+  if (key == Key::kTab || key == Key::kBackTab) {
     auto it = std::find(all.begin(), all.end(), from);
-    current_ = (it + 1 == all.end()) ? all.front() : *(it + 1);
+    if (key == Key::kTab) current_ = (it + 1 == all.end()) ? all.front() : *(it + 1);
+    else current_ = (it == all.begin()) ? all.back() : *(it - 1);
     return;
   }
   const Vec2 dir = key == Key::kUp ? Vec2{0, -1} : key == Key::kDown ? Vec2{0, 1} : key == Key::kLeft ? Vec2{-1, 0} : Vec2{1, 0};

@@ -7,7 +7,8 @@
 // with a Button, nothing covering it there (a popup's blocking panel hides what is under it),
 // and every group above it interactable. The first move shows the focus on the control
 // nearest the top left; later moves go to the nearest control whose centre lies in that
-// direction (within 60 degrees of it), Tab to the next one in reading order, wrapping round.
+// direction (within 60 degrees of it), Tab to the next one in reading order and Shift+Tab to
+// the one before, wrapping round (Shift+Tab first shows it on the last control).
 // Any pointer press hides the focus, so a player with a mouse or a finger never sees it.
 #pragma once
 
@@ -26,7 +27,8 @@ class Object;
 class UiFocus {
  public:
   static bool IsMoveKey(Key key) {
-    return key == Key::kUp || key == Key::kDown || key == Key::kLeft || key == Key::kRight || key == Key::kTab;
+    return key == Key::kUp || key == Key::kDown || key == Key::kLeft || key == Key::kRight || key == Key::kTab ||
+           key == Key::kBackTab;
   }
   // Moves (or first shows) the focus for one of the move keys.
   void Move(Engine& engine, Key key);

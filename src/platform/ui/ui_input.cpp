@@ -191,14 +191,18 @@ void UiInput::PressWithKey(Key key, Object& target) {
 }
 
 Key UiInput::ConfirmAs() {
+  Object* focused = focus_.Shown(engine_);
   for (KeyBinding* b : engine_.FindComponents<KeyBinding>()) {
     if (b->key != Key::kSpace || !Usable(&b->object())) continue;
     Object* target = b->pressTarget.Get();
     if (!Usable(target)) continue;
+    // Space on a button the focus can rest on is a keyboard shortcut to it (Play Again): with
+    // the focus shown on another control, the south button presses what the player picked.
+    if (focused && focused != target && target->GetComponent<Button>()) continue;
     Object* handler = HandlerOf(target);
     if (handler && HandlerOf(UiLayout::HitTest(engine_, Centre(UiLayout::RectOf(*target)))) == handler) return Key::kSpace;
   }
-  if (focus_.Shown(engine_)) return Key::kEnter;
+  if (focused) return Key::kEnter;
   focus_.Move(engine_, Key::kTab);
   return Key::kOther;
 }

@@ -23,7 +23,8 @@
 // keys and Tab move the focus (ui_focus.h); Enter presses the focused control while the focus
 // is shown, and the KeyBindings of Enter otherwise. kConfirm (a gamepad's south button) is
 // Space while a Space binding's control can be pressed (the jump in a run), else Enter on the
-// focus; with no focus shown it shows it.
+// focus; with no focus shown it shows it. A Space binding on a button (a shortcut to it) gives
+// way to a focus shown on another control.
 #pragma once
 
 #include <cstddef>

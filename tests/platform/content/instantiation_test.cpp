@@ -4,7 +4,9 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "platform/content/instantiation.h"
 #include "platform/core/probe_components.h"
 #include "support/engine_fixture.h"
 
@@ -44,6 +46,48 @@ fs::path MakeScopeContent(const std::string& scene) {
 }
 
 std::string Objects(const std::string& list) { return R"({"objects": [)" + list + "]}"; }
+
+ObjectProto Proto(const char* name, bool instance = false, std::vector<ObjectProto> children = {}) {
+  ObjectProto p;
+  p.name = name;
+  p.scopeRoot = instance;
+  p.children = std::move(children);
+  return p;
+}
+
+// Both the engine and the checks ask the walk what a name means, so its lookup is the rule:
+// the first object listed under the name wins, and an instance's insides are listed only in
+// the scope it opens (its own name in both).
+TEST(InstantiationWalk, ANameMeansTheFirstObjectListedWithItInTheScope) {
+  // Steps: 0 Root, 1 Twin, 2 Copy (an instance), 3 Twin inside Copy, 4 Deep inside Copy, 5 Twin.
+  const ObjectProto root = Proto(
+      "Root", false, {Proto("Twin"), Proto("Copy", true, {Proto("Twin", false, {Proto("Deep")})}), Proto("Twin")});
+  const Instantiation plan(root);  // holds pointers into `root`
+  ASSERT_EQ(plan.steps().size(), 6u);
+  const int outside = plan.steps()[0].scope, inside = plan.steps()[2].scope;
+  ASSERT_NE(outside, inside);
+  EXPECT_EQ(plan.steps()[4].scope, inside);
+  EXPECT_EQ(plan.steps()[2].outer, outside);
+  EXPECT_EQ(plan.steps()[0].outer, outside) << "at the top, one file out is the root scope itself";
+  struct Case {
+    const char* what;
+    int scope;
+    const char* name;
+    int step;
+  } cases[] = {
+      {"the earlier of two names outside", outside, "Twin", 1},
+      {"inside, the instance's own", inside, "Twin", 3},
+      {"the instance by its name outside", outside, "Copy", 2},
+      {"the instance by its name inside", inside, "Copy", 2},
+      {"a grandchild of the instance inside", inside, "Deep", 4},
+      {"the instance's insides are not listed outside", outside, "Deep", -1},
+      {"the outside is not listed inside", inside, "Root", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(plan.Find(c.scope, c.name), c.step);
+  }
+}
 
 class InstanceScopes : public EngineFixture {};
 

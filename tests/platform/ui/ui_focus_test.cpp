@@ -4,21 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/core/object.h"
 #include "platform/ui/ui_input.h"
+#include "run/game_manager.h"
 #include "run/player_jump_script.h"
 #include "support/engine_fixture.h"
+#include "support/focus_route.h"
 
 namespace sky::test {
 namespace {
-
-const Key kMoves[] = {Key::kUp, Key::kDown, Key::kLeft, Key::kRight};
 
 class UiFocusTest : public EngineFixture {
  protected:
@@ -37,33 +35,12 @@ class UiFocusTest : public EngineFixture {
     Object* o = input().focus().Shown(*engine);
     return o ? o->name() : std::string();
   }
-  // The D-pad presses that take the focus from where it is to `target`, found by trying each
-  // direction from each control; empty when it cannot be reached.
+  // The D-pad presses that take the focus from where it is to `target`; empty when it cannot
+  // be reached.
   std::vector<Key> RouteTo(const std::string& target, bool& found) {
     found = false;
     Object* start = input().focus().Shown(*engine);
-    if (!start) return {};
-    std::map<Object*, std::vector<Key>> seen{{start, {}}};
-    std::deque<Object*> todo{start};
-    while (!todo.empty()) {
-      Object* at = todo.front();
-      todo.pop_front();
-      if (at->name() == target) {
-        found = true;
-        return seen[at];
-      }
-      for (Key k : kMoves) {
-        UiFocus probe;
-        probe.Set(*at);
-        probe.Move(*engine, k);
-        Object* next = probe.Shown(*engine);
-        if (!next || seen.count(next)) continue;
-        seen[next] = seen[at];
-        seen[next].push_back(k);
-        todo.push_back(next);
-      }
-    }
-    return {};
+    return start ? FocusRoute(*engine, *start, target, found) : std::vector<Key>{};
   }
   // Shows the focus, walks it to `control` with the D-pad alone and presses it with Confirm.
   void Press(const std::string& control) {
@@ -124,6 +101,91 @@ TEST_F(UiFocusTest, EveryMenuIsReachedAndLeftWithDpadConfirmAndBack) {
   EXPECT_EQ(engine->activeSceneName(), "Level01");
 }
 
+// Every scene of the catalog, runs included, reached from the main menu and left back to it
+// with the D-pad, Confirm and Back alone, on a store where every level can be played.
+TEST_F(UiFocusTest, EverySceneOfTheCatalogIsReachedAndLeftWithDpadConfirmAndBack) {
+  for (int level = 2; level <= 10; ++level) {
+    const std::string nn = (level < 10 ? "0" : "") + std::to_string(level);
+    prefs.WriteInt("Level" + nn + "Unlocked", 1);
+    prefs.WriteInt("Level" + nn + "Purchased", 1);
+  }
+  prefs.WriteInt("Character_06_Unlocked", 1);  // levels 9 and 10 ask for it
+  // From the main menu: the controls to press in turn, "back" for the Back button.
+  struct Route {
+    const char* scene;
+    std::vector<std::string> steps;
+  };
+  std::vector<Route> routes = {{"MainMenu", {}},
+                               {"Menu", {"Characters Button", "back"}},
+                               {"MapMenu", {"Map Button"}},
+                               {"SelectCharacter", {"Characters Button"}},
+                               {"Backgrounds", {"Backgrounds Button"}},
+                               {"Achievements", {"Achievements Button"}},
+                               {"Settings", {"Settings Button"}},
+                               {"Gameplay", {"Free Play Button"}}};
+  for (int level = 1; level <= 10; ++level) {
+    const std::string nn = (level < 10 ? "0" : "") + std::to_string(level);
+    routes.push_back({nullptr, {"Map Button", "Level " + nn + " Play"}});
+  }
+  std::set<std::string> reached;
+  Open("MainMenu");
+  for (const Route& r : routes) {
+    for (const std::string& step : r.steps) {
+      if (step == "back") {
+        Tap(Key::kEscape);
+        Frames(2);
+      } else {
+        ASSERT_NO_FATAL_FAILURE(Press(step));
+      }
+    }
+    const std::string scene = engine->activeSceneName();
+    SCOPED_TRACE(scene);
+    if (r.scene) {
+      EXPECT_EQ(scene, r.scene);
+    }
+    reached.insert(scene);
+    // Leaving: Back, and in a run the pause panel's way to the menu that Back opens.
+    for (int i = 0; i < 4 && engine->activeSceneName() != "MainMenu"; ++i) {
+      bool inPause = false;
+      for (Object* o : UiFocus::Candidates(*engine)) inPause = inPause || o->name() == "Pause Menu Button";
+      if (inPause) {
+        ASSERT_NO_FATAL_FAILURE(Press("Pause Menu Button"));
+      } else {
+        Tap(Key::kEscape);
+        Frames(2);
+      }
+    }
+    ASSERT_EQ(engine->activeSceneName(), "MainMenu") << "Back alone does not lead home from " << scene;
+    input().focus().Hide();  // each route starts as a player coming back to the menu would
+  }
+  for (const auto& proto : content->scenes()) {
+    EXPECT_TRUE(reached.count(proto->name)) << proto->name << " is never reached";
+  }
+}
+
+// A run's end without a pointer: Confirm makes the leap that ends it, then the D-pad and
+// Confirm again reach both ways off the game over panel.
+TEST_F(UiFocusTest, TheGameOverPanelIsLeftWithTheDpadAndConfirm) {
+  struct Way {
+    const char* control;
+    const char* scene;
+  };
+  for (const Way& w : {Way{"Play Again Button", "Level01"}, Way{"Back Button", "MainMenu"}}) {
+    SCOPED_TRACE(w.control);
+    Open("Level01");
+    Frames(30);
+    input().KeyDown(Key::kConfirm);
+    Frames(120);  // a full charge flies far past the next platform
+    input().KeyUp(Key::kConfirm);
+    for (int i = 0; i < 600 && !GameManager::gameOver; ++i) Frames(1);
+    ASSERT_TRUE(GameManager::gameOver);
+    Frames(90);  // the panel fades in
+    ASSERT_NO_FATAL_FAILURE(Press(w.control));
+    EXPECT_EQ(engine->activeSceneName(), w.scene);
+    EXPECT_FALSE(GameManager::gameOver && engine->activeSceneName() == "Level01") << "a fresh run";
+  }
+}
+
 TEST_F(UiFocusTest, TabGoesThroughEveryControlInReadingOrderAndWrapsRound) {
   Open("Settings");
   const std::vector<Object*> all = UiFocus::Candidates(*engine);
@@ -135,6 +197,22 @@ TEST_F(UiFocusTest, TabGoesThroughEveryControlInReadingOrderAndWrapsRound) {
   }
   for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(seen[i], all[i]->name());
   EXPECT_EQ(seen.back(), all.front()->name());
+}
+
+TEST_F(UiFocusTest, ShiftTabGoesBackThroughEveryControlAndWrapsRound) {
+  Open("MainMenu");
+  const std::vector<Object*> all = UiFocus::Candidates(*engine);
+  ASSERT_GE(all.size(), 2u);
+  Tap(Key::kBackTab);
+  EXPECT_EQ(Focused(), all.back()->name()) << "from no focus, Shift+Tab starts at the last control";
+  for (size_t i = all.size() - 1; i-- > 0;) {
+    Tap(Key::kBackTab);
+    EXPECT_EQ(Focused(), all[i]->name());
+  }
+  Tap(Key::kBackTab);
+  EXPECT_EQ(Focused(), all.back()->name()) << "back from the first control wraps round to the last";
+  Tap(Key::kTab);
+  EXPECT_EQ(Focused(), all.front()->name()) << "and Tab undoes it";
 }
 
 TEST_F(UiFocusTest, APointerHidesTheFocusAndEnterThenGoesBackToItsBindings) {

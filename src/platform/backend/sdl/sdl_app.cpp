@@ -252,7 +252,7 @@ void SdlApp::HandleKey(const SDL_KeyboardEvent& e, Engine& engine) {
     if (down) SetFullscreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
     return;
   }
-  SendKey(KeyFromSdl(k), down, engine);
+  SendKey(KeyFromSdl(k, e.keysym.mod), down, engine);
 }
 
 void SdlApp::SendKey(Key key, bool down, Engine& engine) {

@@ -27,7 +27,7 @@ Key KeyOfButton(Uint8 button) {
 
 }  // namespace
 
-Key KeyFromSdl(SDL_Keycode k) {
+Key KeyFromSdl(SDL_Keycode k, Uint16 mod) {
   switch (k) {
     case SDLK_SPACE: return Key::kSpace;
     case SDLK_ESCAPE:
@@ -38,7 +38,7 @@ Key KeyFromSdl(SDL_Keycode k) {
     case SDLK_DOWN: return Key::kDown;
     case SDLK_LEFT: return Key::kLeft;
     case SDLK_RIGHT: return Key::kRight;
-    case SDLK_TAB: return Key::kTab;
+    case SDLK_TAB: return (mod & KMOD_SHIFT) ? Key::kBackTab : Key::kTab;
     default: return Key::kOther;
   }
 }

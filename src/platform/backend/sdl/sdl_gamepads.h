@@ -56,7 +56,8 @@ class SdlGamepads {
   std::vector<Pad> pads_;
 };
 
-// The UI key for a keyboard key; kOther for keys the game does not use.
-Key KeyFromSdl(SDL_Keycode key);
+// The UI key for a keyboard key and the modifiers held with it; kOther for keys the game does
+// not use.
+Key KeyFromSdl(SDL_Keycode key, Uint16 mod = KMOD_NONE);
 
 }  // namespace sky

@@ -79,14 +79,17 @@ void SdlScenePainter::DrawFocusRing(const ScreenRect& rect) {
   const float band = std::max(4.0f, std::min(rect.w, rect.h) * 0.09f);
   const float gap = band * 0.6f;  // the ring sits just outside the control
   const float radius = std::min(rect.w, rect.h) * 0.25f + gap + band;
-  const float pulse = 0.75f + 0.25f * std::sin(static_cast<float>(SDL_GetTicks()) * 0.006f);
+  // The band breathes between gold and a paler gold, always opaque: fading it over the dark rim
+  // turned it a muddy brown half the time.
+  const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(SDL_GetTicks()) * 0.006f);
+  auto towardPale = [pulse](int gold, int pale) { return static_cast<Uint8>(gold + (pale - gold) * pulse); };
   struct Layer {
     float grow, width;
     SDL_Color color;
   };
   // The dark rim first, then the bright band over its middle.
   const Layer layers[] = {{gap - band * 0.35f, band * 1.7f, {28, 34, 84, 230}},
-                          {gap, band, {255, 206, 48, static_cast<Uint8>(255 * pulse)}}};
+                          {gap, band, {255, towardPale(206, 236), towardPale(48, 140), 255}}};
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const Layer& l : layers) {
     const float ox0 = rect.x - l.grow - l.width, oy0 = rect.y - l.grow - l.width;

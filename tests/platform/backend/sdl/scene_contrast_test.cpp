@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "run/game_manager.h"
+#include "platform/ui/ui_focus.h"
+#include "platform/ui/ui_input.h"
 #include "platform/ui/ui_layout.h"
 #include "support/engine_fixture.h"
 #include "platform/backend/sdl/scene_picture.h"
@@ -175,6 +178,40 @@ TEST_F(SceneContrast, NoBrightFeatureSitsBehindTheHudBand) {
       const float typical = l[l.size() / 2], bright = l[l.size() * 99 / 100];
       EXPECT_LT(bright - typical, 0.15f) << "typical " << typical << ", brightest " << bright;
     }
+  }
+}
+
+// The keyboard's and gamepad's focus ring: its gold band stays bright at every moment of its
+// pulse (about a second long), whatever is behind it.
+TEST_F(SceneContrast, TheFocusRingsGoldStaysBrightThroughItsPulse) {
+  const Shape& shape = kShapes[0];
+  ScenePicture picture(*content, log, shape.width, shape.height);
+  if (!picture.ready()) GTEST_SKIP() << "no software renderer or font";
+  for (const char* scene : {"MainMenu", "Settings"}) {  // over the sky, and over a white panel
+    SCOPED_TRACE(scene);
+    Open(scene, shape);
+    const std::vector<Object*> all = UiFocus::Candidates(*engine);
+    ASSERT_FALSE(all.empty());
+    const ScreenRect r = UiLayout::RectOf(*all.front());
+    const Picture without = picture.Paint(*engine);
+    engine->Use<UiInput>().focus().Set(*all.front());
+    // The ring on the control's middle row, beside it: the pixels the focus changed there.
+    const int y = static_cast<int>(r.y + r.h / 2);
+    const bool left = r.x > shape.width - (r.x + r.w);
+    const int xa = left ? 0 : static_cast<int>(r.x + r.w) + 1, xb = left ? static_cast<int>(r.x) - 1 : shape.width - 1;
+    float dimmest = 1;
+    for (int shot = 0; shot < 11; ++shot) {
+      if (shot > 0) SDL_Delay(95);
+      const Picture with = picture.Paint(*engine);
+      float brightest = 0;
+      for (int x = std::max(0, xa); x <= std::min(shape.width - 1, xb); ++x) {
+        const test::Rgb a = with.at(x, y), b = without.at(x, y);
+        if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.1f)
+          brightest = std::max(brightest, Luminance(a));
+      }
+      dimmest = std::min(dimmest, brightest);
+    }
+    EXPECT_GT(dimmest, 0.5f) << "the band went dull (its brightest pixel's luminance)";
   }
 }
 

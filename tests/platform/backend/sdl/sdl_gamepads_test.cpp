@@ -83,6 +83,26 @@ TEST_F(SdlGamepadsTest, ButtonsBecomeTheKeysTheGameKnows) {
   }
 }
 
+TEST(SdlKeys, KeyboardKeysBecomeTheKeysTheGameKnows) {
+  struct Case {
+    SDL_Keycode key;
+    Uint16 mod;
+    Key expected;
+  };
+  const Case cases[] = {{SDLK_SPACE, KMOD_NONE, Key::kSpace},     {SDLK_RETURN, KMOD_NONE, Key::kEnter},
+                        {SDLK_KP_ENTER, KMOD_NONE, Key::kEnter},  {SDLK_ESCAPE, KMOD_NONE, Key::kEscape},
+                        {SDLK_AC_BACK, KMOD_NONE, Key::kEscape},  {SDLK_UP, KMOD_NONE, Key::kUp},
+                        {SDLK_DOWN, KMOD_NONE, Key::kDown},       {SDLK_LEFT, KMOD_NONE, Key::kLeft},
+                        {SDLK_RIGHT, KMOD_NONE, Key::kRight},     {SDLK_TAB, KMOD_NONE, Key::kTab},
+                        {SDLK_TAB, KMOD_LSHIFT, Key::kBackTab},   {SDLK_TAB, KMOD_RSHIFT, Key::kBackTab},
+                        {SDLK_TAB, KMOD_NUM, Key::kTab},          {SDLK_SPACE, KMOD_LSHIFT, Key::kSpace},
+                        {SDLK_a, KMOD_NONE, Key::kOther}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.key)) + " with modifiers " + std::to_string(c.mod));
+    EXPECT_EQ(KeyName(KeyFromSdl(c.key, c.mod)), KeyName(c.expected));
+  }
+}
+
 TEST_F(SdlGamepadsTest, TheStickStepsTheFocusOncePerPushAndIgnoresDrift) {
   ASSERT_NO_FATAL_FAILURE(Plug());
   struct Step {
