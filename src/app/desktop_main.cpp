@@ -127,8 +127,9 @@ int Open(const sky::DesktopOptions& options, std::chrono::steady_clock::time_poi
   using namespace sky;
   auto reading = std::async(std::launch::async, [&options, &out, folder = ContentFolder(options.contentDir)] {
     std::unique_ptr<ContentLibrary> lib = ContentLibrary::Load(folder);
+    // The bot goes straight to its level: the menu's pictures decoded ahead would never be shown.
     const SceneProto* first = options.scene.empty() ? lib->SceneAt(0) : lib->FindScene(options.scene);
-    if (first) out.preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
+    if (first && options.autoplay.runs == 0) out.preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
     return lib;
   });
   out.config = WindowConfig(options, started);
@@ -182,6 +183,10 @@ int main(int argc, char** argv) {
 #ifdef __GLIBC__
   // The start-up workers would each get a malloc arena that keeps its memory after they end.
   mallopt(M_ARENA_MAX, 1);
+  // Large blocks (a picture being decoded, the software renderer's scaling buffers) go back to
+  // the system when freed. glibc would otherwise raise this bound to the largest block freed so
+  // far and keep the later ones in a heap that holes leave at its peak size.
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
 #endif
   SDL_SetMainReady();
   DesktopOptions options;

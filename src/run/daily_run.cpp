@@ -34,7 +34,7 @@ SpriteRef CharacterPicture(int character) {
   for (const ComponentProto& c : t->proto->components) {
     if (!c.type || c.type->name != "SpriteRenderer") continue;
     for (const FieldSetting& f : c.fields)
-      if (f.field && f.field->name == "sprite" && f.value.is_string()) sprite.name = f.value.get<std::string>();
+      if (f.field && f.field->name == "sprite" && f.value && f.value->is_string()) sprite.name = f.value->get<std::string>();
   }
   return sprite;
 }

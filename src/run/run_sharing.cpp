@@ -5,6 +5,7 @@
 #include "platform/services/log.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
 #include "run/game_manager.h"
 #include "run/run_code.h"
 #include "run/run_playback.h"
@@ -30,6 +31,10 @@ std::string RunSharing::ShareText(const std::string& pageAddress, const std::str
 }
 
 void RunSharing::OnCreate() {
+  if (UiRect* r = besideButton.Get() ? besideButton->GetComponent<UiRect>() : nullptr) {
+    besideHome_ = r->position;
+    besideHomeSize_ = r->size;
+  }
   Show(shareButton, false);
   Show(raceButton, false);
   if (Text* t = note.Get()) t->text.clear();
@@ -41,6 +46,7 @@ void RunSharing::OnFrame() {
   if (share != shareShown_) {
     shareShown_ = share;
     Show(shareButton, share);
+    PlaceBeside(share);
     if (Text* t = shareLabel.Get()) t->text = watching ? "Race this run" : "Share";
   }
   if (watching)
@@ -49,6 +55,19 @@ void RunSharing::OnFrame() {
   if (race != raceShown_) {
     raceShown_ = race;
     Show(raceButton, race);
+  }
+}
+
+void RunSharing::PlaceBeside(bool sharing) {
+  UiRect* beside = besideButton.Get() ? besideButton->GetComponent<UiRect>() : nullptr;
+  const UiRect* share = shareButton.Get() ? shareButton->GetComponent<UiRect>() : nullptr;
+  if (!beside) return;
+  if (sharing && share) {
+    beside->position = {-share->position.x, share->position.y};
+    beside->size = share->size;
+  } else {
+    beside->position = besideHome_;
+    beside->size = besideHomeSize_;
   }
 }
 

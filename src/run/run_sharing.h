@@ -14,6 +14,7 @@
 
 #include "platform/content/binder.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 
 namespace sky {
@@ -24,6 +25,9 @@ class Text;
 class RunSharing : public Component {
  public:
   Ref<Object> shareButton;  // on the game over card: "Share", or "Race this run" when watching
+  // The card's button whose row the share button joins: while sharing, it takes the mirror of
+  // the share button's place and size, so the two sit side by side inside the card.
+  Ref<Object> besideButton;
   Ref<Text> shareLabel;
   Ref<Object> raceButton;   // on the screen while a run is watched
   Ref<Text> note;
@@ -41,6 +45,7 @@ class RunSharing : public Component {
 
   static void Describe(Binder<RunSharing>& b) {
     b.Field("shareButton", &RunSharing::shareButton)
+        .Field("besideButton", &RunSharing::besideButton)
         .Field("shareLabel", &RunSharing::shareLabel)
         .Field("raceButton", &RunSharing::raceButton)
         .Field("note", &RunSharing::note)
@@ -56,8 +61,10 @@ class RunSharing : public Component {
 
  private:
   void Say(const std::string& text);
+  void PlaceBeside(bool sharing);
   bool shareShown_ = false;
   bool raceShown_ = false;
+  Vec2 besideHome_, besideHomeSize_;
 };
 
 }  // namespace sky

@@ -101,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"LevelWithoutTheBot", "--level 3 --screenshot x.png", 2, "--level only goes with --autoplay"},
                       FailureCase{"SkillWithoutTheBot", "--skill 0.5", 2, "--skill only goes with --autoplay"},
                       FailureCase{"OptionAsAValue", "--scene --fullscreen", 2, "--scene needs a value"},
+                      FailureCase{"EmptySavePath", "--prefs ''", 2, "--prefs needs a value"},
                       FailureCase{"NoContent", "--content /nonexistent/skyhop-content", 1, "content folder not found"},
                       FailureCase{"UnknownScene", "--scene NoSuchScene --screenshot x.png", 1, "no scene 'NoSuchScene'"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

@@ -52,6 +52,10 @@ const Slot kSlots[] = {
     {"name": "Spawner", "components": [{"type": "TestSpawner", "what": "Fuzzed Template"}]}
   ]
 })"},
+    {"@index\n", "scenes/index.json", R"({
+  "scenes": [{"name": "Fuzzed", "file": "fuzzed.json"}, {"name": "Empty", "file": "empty.json"}],
+  "bases": {"FuzzedBase": "fuzzed_base.json"}
+})"},
     {"@base\n", "scenes/fuzzed_base.json",
      R"({"objects": [{"name": "Base Thing", "components": [{"type": "TestProbe", "label": "base"}]}]})"},
     {"@template\n", "templates/Fuzzed Template.json", R"({
@@ -100,10 +104,6 @@ const std::string& ContentRoot() {
     fs::path r = fs::path(ScratchRoot()) / "content";
     for (const char* dir : {"scenes", "templates", "resources", "animations", "assets"})
       fs::create_directories(r / dir);
-    WriteFile(r / "scenes/index.json", R"({
-  "scenes": [{"name": "Fuzzed", "file": "fuzzed.json"}, {"name": "Empty", "file": "empty.json"}],
-  "bases": {"FuzzedBase": "fuzzed_base.json"}
-})");
     WriteFile(r / "scenes/empty.json", R"({"objects": []})");
     WriteFile(r / "settings.json", R"({})");
     static const unsigned char kDot[] = {
@@ -167,7 +167,8 @@ std::string FeedContentFile(const uint8_t* data, size_t size) {
       if (p.empty()) return "an empty problem line";
     return {};
   }
-  if (!lib->FindScene("Fuzzed")) return "the content loaded without its listed scene";
+  if (std::string_view(target->marker) != "@index\n" && !lib->FindScene("Fuzzed"))
+    return "the content loaded without its listed scene";
   if (EngineOnly(*lib)) Play(*lib);
   return {};
 }

@@ -20,8 +20,9 @@ std::string FeedStoreFile(const uint8_t* data, size_t size);
 std::string FeedStoreBlob(const uint8_t* data, size_t size);
 
 // Bytes as a scene file of a small content folder, loaded by ContentLibrary; a first line
-// "@template", "@resource" or "@base" puts them into that kind of file instead. Content that
-// loads is also played for a few frames when it uses engine components only.
+// "@template", "@resource", "@base", "@animation" or "@index" (the scene list) puts them into
+// that kind of file instead. Content that loads is also played for a few frames when it uses
+// engine components only.
 std::string FeedContentFile(const uint8_t* data, size_t size);
 
 // Bytes as a scenario script run line by line over the core test content. Malformed lines

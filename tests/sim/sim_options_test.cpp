@@ -22,6 +22,8 @@ TEST(SimCommandLine, MistakesAreNamedAndGoodLinesPass) {
   const std::vector<Case> cases = {
       {{"--prefs", "--log"}, "--prefs needs a value"},
       {{"--prefs", "-h"}, "--prefs needs a value"},
+      {{"--prefs", ""}, "--prefs needs a value"},
+      {{"--script", ""}, "--script needs a value"},
       {{"--script"}, "--script needs a value"},
       {{"--script", folder}, "--script needs a script file, and " + folder + " is a folder"},
       {{"--level", "3"}, "--level only goes with --autoplay"},

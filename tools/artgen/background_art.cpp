@@ -1,6 +1,7 @@
 #include "background_art.h"
 
 #include <cstdio>
+#include <string>
 
 #include "art_style.h"
 #include "rng.h"
@@ -80,10 +81,10 @@ void Stars(Painter& p, Rng& rng, int count, float yMax, Rgba color) {
   }
 }
 
-void Meadow(Painter& p) {
+void Meadow(Painter& p, bool lit) {
   Sky(p, {{0, Hex(0x47B7F0)}, {0.55f, Hex(0x9EE0FA)}, {1, Hex(0xD8F6FF)}});
   // Nothing bright in the top fifth: the HUD band sits there.
-  Sun(p, {292, 236}, 30, Hex(0xFFE66B), Hex(0xFFF5B8));
+  if (lit) Sun(p, {292, 236}, 30, Hex(0xFFE66B), Hex(0xFFF5B8));
   Cloud(p, {80, 222}, 0.9f, Pal().white, Hex(0xDCEFFB));
   Cloud(p, {250, 310}, 0.8f, Pal().white, Hex(0xDCEFFB));
   Cloud(p, {130, 380}, 0.55f, Pal().white, Hex(0xDCEFFB), 0.9f);
@@ -99,9 +100,9 @@ void Meadow(Painter& p) {
   }
 }
 
-void SunsetCity(Painter& p) {
+void SunsetCity(Painter& p, bool lit) {
   Sky(p, {{0, Hex(0x5B3C9E)}, {0.35f, Hex(0xD25A9A)}, {0.62f, Hex(0xFF9466)}, {0.8f, Hex(0xFFC86B)}, {1, Hex(0xFFE0A0)}});
-  Sun(p, {180, 430}, 60, Hex(0xFFE08A), Hex(0xFFB870));
+  if (lit) Sun(p, {180, 430}, 60, Hex(0xFFE08A), Hex(0xFFB870));
   Cloud(p, {70, 230}, 0.9f, Hex(0xFFB3C8), Hex(0xE98AB4), 0.8f);
   Cloud(p, {290, 260}, 0.7f, Hex(0xFFC2B0), Hex(0xF097A0), 0.8f);
   Rng rng(12);
@@ -128,13 +129,15 @@ void SunsetCity(Painter& p) {
   p.Fill(Shape::RoundRect({-2, 612}, {W + 2, H + 2}, 0), Hex(0x3E1F5C));
 }
 
-void StarryNight(Painter& p) {
+void StarryNight(Painter& p, bool lit) {
   Sky(p, {{0, Hex(0x0E1240)}, {0.6f, Hex(0x2B2F7A)}, {1, Hex(0x4A4CA0)}});
   Rng rng(7);
   Stars(p, rng, 140, 480, Hex(0xFFF6D8));
-  V2 m{96, 240};
-  p.Soft(Shape::Circle(m, 60), 30, Hex(0xFFF2B0), 0.25f);
-  p.Fill(Shape::Circle(m, 34).Minus(Shape::Circle({m.x + 16, m.y - 10}, 30)), Hex(0xFFF0B8));
+  if (lit) {
+    V2 m{96, 240};
+    p.Soft(Shape::Circle(m, 60), 30, Hex(0xFFF2B0), 0.25f);
+    p.Fill(Shape::Circle(m, 34).Minus(Shape::Circle({m.x + 16, m.y - 10}, 30)), Hex(0xFFF0B8));
+  }
   Layer(p, Hills(500, 30, 320, 0.6f), Hex(0x2E3A86), Hex(0x27306E));
   Layer(p, Hills(560, 20, 210, 2.1f), Hex(0x1F2760), Hex(0x1A2050));
   // Lit windows of a few cottages.
@@ -174,27 +177,30 @@ void Underwater(Painter& p) {
   Layer(p, Hills(615, 8, 160, 0.2f), Hex(0xE8C678), Hex(0xD4AE62));
 }
 
-void Space(Painter& p) {
+void Space(Painter& p, bool lit) {
   Sky(p, {{0, Hex(0x0B0A26)}, {0.5f, Hex(0x1D1450)}, {1, Hex(0x351C6E)}});
   p.Soft(Shape::Ellipse({90, 300}, 120, 70), 60, Hex(0xC04CFF), 0.25f);
   p.Soft(Shape::Ellipse({280, 470}, 110, 60), 60, Hex(0x3FC8FF), 0.2f);
   Rng rng(17);
   Stars(p, rng, 170, H, Pal().white);
   // A ringed planet and a little moon.
+  if (!lit) return;
   V2 c{250, 262};
   Shape ring = Shape::Ellipse(c, 86, 20).Rotated(-0.3f, c).Hollow(7);
   p.Fill(ring.Intersect(Shape::RoundRect({0, 0}, {W, c.y}, 0).Rotated(-0.3f, c)), Hex(0xFFD98A), 0.9f);
   p.Fill(Shape::Circle(c, 50), Paint::Linear({c.x - 40, c.y - 50}, {c.x + 40, c.y + 50}, {{0, Hex(0xFF9C7A)}, {1, Hex(0xC7487A)}}));
   p.Fill(Shape::Circle(c, 50).Intersect(Shape::Ellipse({c.x, c.y + 10}, 70, 8).Rotated(-0.3f, c)), Hex(0xFFC0A0), 0.5f);
   p.Fill(ring.Intersect(Shape::RoundRect({0, c.y}, {W, H}, 0).Rotated(-0.3f, c)), Hex(0xFFD98A), 0.9f);
-  p.Fill(Shape::Circle({70, 470}, 22), Paint::Linear({50, 450}, {90, 490}, {{0, Hex(0x9FE7FF)}, {1, Hex(0x3E8FD6)}}));
-  p.Fill(Shape::Circle({62, 464}, 5), Hex(0x3E8FD6), 0.6f);
-  p.Fill(Shape::Circle({78, 480}, 3.5f), Hex(0x3E8FD6), 0.6f);
+  // The moon low, under the spike strip rather than behind it, where the hazard must read.
+  V2 m{286, 560};
+  p.Fill(Shape::Circle(m, 22), Paint::Linear({m.x - 20, m.y - 20}, {m.x + 20, m.y + 20}, {{0, Hex(0x9FE7FF)}, {1, Hex(0x3E8FD6)}}));
+  p.Fill(Shape::Circle({m.x - 8, m.y - 6}, 5), Hex(0x3E8FD6), 0.6f);
+  p.Fill(Shape::Circle({m.x + 8, m.y + 10}, 3.5f), Hex(0x3E8FD6), 0.6f);
 }
 
-void Desert(Painter& p) {
+void Desert(Painter& p, bool lit) {
   Sky(p, {{0, Hex(0x6CC8F0)}, {0.5f, Hex(0xFFD9A0)}, {1, Hex(0xFFE6B8)}});
-  Sun(p, {90, 246}, 36, Hex(0xFFF1A0), Hex(0xFFE07A));
+  if (lit) Sun(p, {90, 246}, 36, Hex(0xFFF1A0), Hex(0xFFE07A));
   Layer(p, Hills(470, 30, 360, 0.3f), Hex(0xF6C27A), Hex(0xE9AE62));
   Layer(p, Hills(540, 24, 280, 2.0f), Hex(0xF0A856), Hex(0xDF9444));
   for (float x : {60.0f, 290.0f}) {
@@ -250,9 +256,9 @@ void CandyLand(Painter& p) {
   }
 }
 
-void AutumnWood(Painter& p) {
+void AutumnWood(Painter& p, bool lit) {
   Sky(p, {{0, Hex(0x76B8E8)}, {0.55f, Hex(0xF8D6A8)}, {1, Hex(0xFCE7C4)}});
-  Sun(p, {270, 236}, 30, Hex(0xFFE8A0), Hex(0xFFD080));
+  if (lit) Sun(p, {270, 236}, 30, Hex(0xFFE8A0), Hex(0xFFD080));
   Cloud(p, {100, 200}, 0.8f, Pal().white, Hex(0xF5E2D0), 0.9f);
   Layer(p, Hills(480, 24, 300, 2.4f), Hex(0xE8B784), Hex(0xDCA16A));
   Rgba crowns[] = {Hex(0xF07B3F), Hex(0xE8523C), Hex(0xF5B53B), Hex(0xD9683A)};
@@ -299,23 +305,30 @@ void Aurora(Painter& p) {
 
 }  // namespace
 
-Canvas BackgroundArt::Draw(int index) {
+Canvas BackgroundArt::Draw(int index, bool lit) {
   Canvas c(kWidth, kHeight);
   Painter p(c);
   switch (index) {
-    case 1: Meadow(p); break;
-    case 2: SunsetCity(p); break;
-    case 3: StarryNight(p); break;
+    case 1: Meadow(p, lit); break;
+    case 2: SunsetCity(p, lit); break;
+    case 3: StarryNight(p, lit); break;
     case 4: Underwater(p); break;
-    case 5: Space(p); break;
-    case 6: Desert(p); break;
+    case 5: Space(p, lit); break;
+    case 6: Desert(p, lit); break;
     case 7: SnowPeaks(p); break;
     case 8: CandyLand(p); break;
-    case 9: AutumnWood(p); break;
+    case 9: AutumnWood(p, lit); break;
     case 10: Aurora(p); break;
     default: Menu(p); break;
   }
   return c;
+}
+
+bool BackgroundArt::HasLights(int index) {
+  switch (index) {
+    case 1: case 2: case 3: case 5: case 6: case 9: return true;
+    default: return false;
+  }
 }
 
 void BackgroundArt::WriteAll(AssetWriter& out) {
@@ -323,6 +336,9 @@ void BackgroundArt::WriteAll(AssetWriter& out) {
     char stem[16];
     std::snprintf(stem, sizeof stem, "bg%02d", i);
     out.Picture("backgrounds", stem, Draw(i));
+    // A wide window repeats the backdrop beside itself: the copies go without the sun, moon or
+    // planet, which would look odd twice.
+    if (HasLights(i)) out.Picture("backgrounds", std::string(stem) + "_side", Draw(i, false));
   }
   out.Picture("backgrounds", "bg_menu", Draw(0));
 }

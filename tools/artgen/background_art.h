@@ -1,4 +1,4 @@
-// BackgroundArt: the nine backdrops sold in the background shop (bg01 … bg09) and the menu
+// BackgroundArt: the ten level backdrops (bg01 … bg10, the first nine also sold in the background shop), their unlit side copies (bgNN_side) and the menu
 // backdrop (bg_menu). Soft, outline-free layers so the characters and platforms stand out.
 #pragma once
 
@@ -11,7 +11,10 @@ class BackgroundArt {
   static constexpr int kWidth = 360;
   static constexpr int kHeight = 640;
   static void WriteAll(AssetWriter& out);
-  static Canvas Draw(int index);  // 1 … 9, 0 for the menu
+  // 1 … 10, 0 for the menu; unlit: without its sun, moon or planet (the copies a wide window
+  // lays beside it).
+  static Canvas Draw(int index, bool lit = true);
+  static bool HasLights(int index);
 };
 
 }  // namespace artgen

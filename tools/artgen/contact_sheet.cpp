@@ -90,9 +90,16 @@ Canvas ContactSheet::Montage(const std::vector<Shot>& shots, const FontOutlines&
     if (column == 0) x = gap;
     const int y = gap + row * (height + label + gap);
     sheet.Stamp(pictures[i], x, y, widths[i], height);
-    for (const auto& g : font.Layout(shots[i].label, 14, {static_cast<float>(x + 2), static_cast<float>(y + height + 15)})) {
-      p.Fill(g.shape, Hex(0xf0f2f8));
+    // A caption longer than its shot is set smaller rather than run into the next one.
+    const V2 at{static_cast<float>(x + 2), static_cast<float>(y + height + 15)};
+    float size = 14;
+    auto glyphs = font.Layout(shots[i].label, size, at);
+    const float room = static_cast<float>(widths[i] - 4);
+    if (!glyphs.empty() && glyphs.back().origin.x + glyphs.back().advance - at.x > room) {
+      size = std::max(8.0f, size * room / (glyphs.back().origin.x + glyphs.back().advance - at.x));
+      glyphs = font.Layout(shots[i].label, size, at);
     }
+    for (const auto& g : glyphs) p.Fill(g.shape, Hex(0xf0f2f8));
     x += columnWidth[column] + gap;
   }
   return sheet;

@@ -5,7 +5,8 @@
 // (web/icons/icon-192.png, icon-512.png) and the desktop's application menus (the hicolor
 // sizes under packaging/icons). The output is committed; rerun after the art changes:
 //
-//   c++ -std=c++20 -O2 -I/usr/include/stb tools/webicons/web_icons.cpp -lz -o /tmp/web-icons
+//   c++ -std=c++20 -O2 -I/usr/include/stb -Itools/artgen tools/webicons/web_icons.cpp \
+//       tools/artgen/png_file.cpp tools/artgen/palette_quantizer.cpp -lz -o /tmp/web-icons
 //   /tmp/web-icons content/assets/pictures web/icons
 //   /tmp/web-icons content/assets/pictures packaging/icons hicolor
 #include "../zlib_compress.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "png_file.h"
 
 namespace {
 
@@ -92,12 +95,9 @@ int main(int argc, char** argv) {
     Over(icon, hero, (size - charSide) / 2, surfaceY - charSide);
     const std::string side2 = std::to_string(size) + "x" + std::to_string(size);
     std::string path = hicolor ? out + "/" + side2 + "/apps/skyhop.png" : out + "/icon-" + std::to_string(size) + ".png";
-    // Opaque all over, so stored without an alpha channel.
-    std::vector<unsigned char> rgb;
-    rgb.reserve(static_cast<size_t>(size) * size * 3);
-    for (size_t i = 0; i < icon.px.size(); i += 4) rgb.insert(rgb.end(), &icon.px[i], &icon.px[i + 3]);
-    stbi_write_png_compression_level = 9;
-    if (!stbi_write_png(path.c_str(), size, size, 3, rgb.data(), size * 3)) {
+    // Indexed where 256 colours hold the icon closely (every size today): a third of the
+    // true-colour file, and the icons are part of the page's first download.
+    if (!artgen::PngFile::Write(path, size, size, icon.px)) {
       std::fprintf(stderr, "web-icons: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -25,7 +25,8 @@ const AudioClip& AudioLibrary::Get(std::string_view name) {
   } else {
     std::string error;
     auto loaded = std::make_unique<AudioClip>(AudioClip::FromFile(key, path, &error));
-    if (!error.empty()) log_.Write("sound '" + key + "' plays as silence: " + path + ": " + error);
+    // A damaged file is a problem to hear of, as a damaged picture is; a missing name is not.
+    if (!error.empty()) log_.Problem("sound '" + key + "' plays as silence: " + path + ": " + error);
     clip = loaded.get();
     byPath_.emplace(path, std::move(loaded));
   }

@@ -28,6 +28,9 @@ constexpr int kMaxNesting = 16;
 constexpr int kMaxValueDepth = 64;
 // Objects one instantiation (a scene, a template, a resource) may create, templates included.
 constexpr size_t kMaxObjects = 50'000;
+// Objects the whole load may hold (every template, resource and scene is built at load): many
+// small files each instancing up to the cap above would otherwise add up without bound.
+constexpr size_t kMaxObjectsInAll = 100'000;
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string out;
@@ -95,9 +98,24 @@ bool DeeperThan(const json& j, int limit) {
   return false;
 }
 
-size_t CountObjects(const ObjectProto& p) {
-  size_t n = 1;
-  for (auto& c : p.children) n += CountObjects(c);
+// An object's name for a message: its "name" when that is a text (json::value would throw on
+// any other kind).
+std::string NameOf(const json& j, const std::string& otherwise) {
+  auto it = j.find("name");
+  return it != j.end() && it->is_string() ? it->get<std::string>() : otherwise;
+}
+
+// Whether `j` has `key` holding a text, without copying the value (a copy recurses).
+bool HasText(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_string();
+}
+
+size_t CountObjects(const std::vector<ObjectProto>& objects);
+size_t CountObjects(const ObjectProto& p) { return 1 + CountObjects(p.children); }
+size_t CountObjects(const std::vector<ObjectProto>& objects) {
+  size_t n = 0;
+  for (auto& o : objects) n += CountObjects(o);
   return n;
 }
 
@@ -115,11 +133,11 @@ class TreeValidator : public ValidateContext {
       for (auto& comp : p.components) {
         for (auto& setting : comp.fields) {
           current_ = plan.ScopeFor(step, setting);
-          file_ = p.file;
+          file_ = p.file ? *p.file : std::string();
           object_ = p.name;
           type_ = comp.type->name;
           field_ = setting.field->name;
-          setting.field->validate(setting.value, *this);
+          setting.field->validate(*setting.value, *this);
         }
       }
     }
@@ -171,6 +189,7 @@ class ContentLibrary::Loader {
     for (auto& [name, raw] : rawResources_) {
       size_t made = 0;
       auto proto = std::make_unique<ObjectProto>(ParseObject(raw.second, raw.first, 0, made));
+      loaded_ += CountObjects(*proto);
       lib_.resources_[name] = std::move(proto);
     }
     LoadScenes(root / "scenes");
@@ -236,7 +255,12 @@ class ContentLibrary::Loader {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return;
     for (const fs::directory_entry& entry : List(dir, true)) {
-      if (!entry.is_regular_file(ec)) continue;
+      if (!entry.is_regular_file(ec)) {
+        // A FIFO or a device where a picture, sound or font belongs would otherwise be missed
+        // without a word (a font so missed leaves the game without text).
+        if (!entry.is_directory(ec)) problems_.push_back(entry.path().string() + ": is not a regular file");
+        continue;
+      }
       std::string ext = entry.path().extension().string();
       if (ext.size() < 2) continue;
       std::string key = ext.substr(1) + "/" + entry.path().stem().string();
@@ -306,6 +330,7 @@ class ContentLibrary::Loader {
     size_t made = 0;
     auto proto = std::make_unique<ObjectProto>(ParseObject(raw->second.second, raw->second.first, 0, made));
     building_.erase(name);
+    loaded_ += TemplateSize(name, *proto);
     const ObjectProto* result = proto.get();
     lib_.templates_[name] = std::move(proto);
     return result;
@@ -375,7 +400,7 @@ class ContentLibrary::Loader {
                                   std::to_string(kMaxValueDepth) + " levels");
         continue;
       }
-      comp.fields.push_back({field, value, scopeOut});
+      comp.fields.push_back({field, std::make_shared<const json>(value), scopeOut});
     }
   }
 
@@ -383,7 +408,7 @@ class ContentLibrary::Loader {
   // take it past kMaxObjects is refused before it is copied, and the rest of the tree with it.
   ObjectProto ParseObject(const json& j, const std::string& file, int depth, size_t& made) {
     ObjectProto p;
-    p.file = file;
+    p.file = FileName(file);
     p.name = "Object";
     if (made > kMaxObjects) return p;
     if (!j.is_object()) {
@@ -397,19 +422,25 @@ class ContentLibrary::Loader {
     static const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "scale",
                                                       "components", "children", "template", "set"};
     for (auto& [key, value] : j.items())
-      if (!kObjectKeys.count(key)) Problem(file, j.value("name", std::string("Object")), "unknown key '" + key + "'");
+      if (!kObjectKeys.count(key)) Problem(file, NameOf(j, "Object"), "unknown key '" + key + "'");
 
     if (j.contains("template")) {
       std::string name = j["template"].is_string() ? j["template"].get<std::string>() : "";
       const ObjectProto* t = BuildTemplate(name);
       if (!t) {
-        Problem(file, j.value("name", name), "unknown template '" + name + "'");
+        Problem(file, NameOf(j, name), "unknown template '" + name + "'");
         return p;
       }
       const size_t size = TemplateSize(name, *t);
       if (made + size > kMaxObjects) {
-        Problem(file, j.value("name", name), "instances of template '" + name + "' would make more than " +
+        Problem(file, NameOf(j, name), "instances of template '" + name + "' would make more than " +
                                                  std::to_string(kMaxObjects) + " objects");
+        made = kMaxObjects + 1;
+        return p;
+      }
+      if (loaded_ + made + size > kMaxObjectsInAll) {
+        Problem(file, NameOf(j, name), "instances of template '" + name + "' would take the content past " +
+                                                 std::to_string(kMaxObjectsInAll) + " objects in all");
         made = kMaxObjects + 1;
         return p;
       }
@@ -498,7 +529,7 @@ class ContentLibrary::Loader {
     std::set<std::string> names;
     int i = 0;
     for (auto& entry : index["scenes"]) {
-      if (!entry.is_object() || !entry.value("name", json()).is_string() || !entry.value("file", json()).is_string()) {
+      if (!entry.is_object() || !HasText(entry, "name") || !HasText(entry, "file")) {
         problems_.push_back(indexPath.string() + ": scene entry " + std::to_string(i) + " needs \"name\" and \"file\"");
         ++i;
         continue;
@@ -525,13 +556,13 @@ class ContentLibrary::Loader {
       size_t made = 0;  // the scene's objects, its bases' included
       // "base": one name or a list; base objects come first, in the order the list gives.
       if (doc.contains("base")) {
-        std::vector<json> baseNames;
+        std::vector<const json*> baseNames;  // not copies: a copy of a deep value recurses
         if (doc["base"].is_array())
-          for (auto& b : doc["base"]) baseNames.push_back(b);
+          for (auto& b : doc["base"]) baseNames.push_back(&b);
         else
-          baseNames.push_back(doc["base"]);
-        for (auto& nameJson : baseNames) {
-          std::string base = nameJson.is_string() ? nameJson.get<std::string>() : "";
+          baseNames.push_back(&doc["base"]);
+        for (const json* nameJson : baseNames) {
+          std::string base = nameJson->is_string() ? nameJson->get<std::string>() : "";
           auto b = bases.find(base);
           if (b == bases.end() || !SafeFileName(b->second)) {
             problems_.push_back(scene->file + ": unknown base '" + base + "'");
@@ -550,11 +581,18 @@ class ContentLibrary::Loader {
               else
                 for (auto& o : baseDoc["objects"]) pb.objects.push_back(ParseObject(o, baseFile, 0, pb.made));
             }
+            loaded_ += CountObjects(pb.objects);
             parsed = baseObjects.emplace(b->second, std::move(pb)).first;
           }
           if (made + parsed->second.made > kMaxObjects) {
             problems_.push_back(scene->file + ": base '" + base + "' would make more than " + std::to_string(kMaxObjects) +
                                 " objects");
+            made = kMaxObjects + 1;
+            continue;
+          }
+          if (loaded_ + made + parsed->second.made > kMaxObjectsInAll) {
+            problems_.push_back(scene->file + ": base '" + base + "' would take the content past " +
+                                std::to_string(kMaxObjectsInAll) + " objects in all");
             made = kMaxObjects + 1;
             continue;
           }
@@ -577,8 +615,16 @@ class ContentLibrary::Loader {
             ApplySet(set, scene->file, *target, target->scopeRoot ? 1 : 0);
           }
       }
+      loaded_ += CountObjects(scene->objects);
       lib_.scenes_.push_back(std::move(scene));
     }
+  }
+
+  // One shared copy of each file's name for all the objects read from it.
+  std::shared_ptr<const std::string> FileName(const std::string& file) {
+    auto it = fileNames_.find(file);
+    if (it == fileNames_.end()) it = fileNames_.emplace(file, std::make_shared<const std::string>(file)).first;
+    return it->second;
   }
 
   static bool SafeFileName(const std::string& name) {
@@ -593,6 +639,8 @@ class ContentLibrary::Loader {
   std::map<std::string, Raw, std::less<>> rawResources_;
   std::set<std::string> building_;
   std::map<std::string, size_t> templateSizes_;
+  size_t loaded_ = 0;  // objects held by the finished instantiations, towards kMaxObjectsInAll
+  std::map<std::string, std::shared_ptr<const std::string>, std::less<>> fileNames_;
 };
 
 std::unique_ptr<ContentLibrary> ContentLibrary::Load(const std::string& root) {

@@ -1,6 +1,7 @@
 // Prototypes: content as loaded and checked, ready to be instantiated any number of times.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ struct FieldInfo;
 
 struct FieldSetting {
   const FieldInfo* field = nullptr;
-  nlohmann::json value;
+  // Never changed once read: the copies of a prototype (every template instance, every scene
+  // on a shared base) share it instead of holding a copy each.
+  std::shared_ptr<const nlohmann::json> value;
   // 0: names resolve among the objects of the file that set it; 1: of the file one level out
   // (a scene's override on a template instance it places).
   int scopeOut = 0;
@@ -33,7 +36,7 @@ struct ObjectProto {
   Vec3 position{};  // local to the parent
   Vec3 scale{1, 1, 1};
   bool scopeRoot = false;  // the root of a template instance: its names form their own scope
-  std::string file;        // where it came from, for messages
+  std::shared_ptr<const std::string> file;  // where it came from, for messages (shared like values)
   std::vector<ComponentProto> components;
   std::vector<ObjectProto> children;
 };

@@ -187,7 +187,7 @@ void Engine::ApplyFields(const Instantiation& plan, const std::vector<Object*>& 
       Component& c = *created[s]->components_[i];
       for (auto& setting : step.proto->components[i].fields) {
         resolver.current = plan.ScopeFor(step, setting);
-        setting.field->set(c, setting.value, resolver);
+        setting.field->set(c, *setting.value, resolver);
       }
     }
   }

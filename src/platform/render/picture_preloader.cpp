@@ -28,7 +28,8 @@ void Collect(const ObjectProto& object, const ContentLibrary& content, std::set<
   // would only hold them in memory beside the first screen's textures.
   if (!object.active) return;
   for (const ComponentProto& c : object.components) {
-    for (const FieldSetting& f : c.fields) Collect(f.value, content, seen, out);
+    for (const FieldSetting& f : c.fields)
+      if (f.value) Collect(*f.value, content, seen, out);
   }
   for (const ObjectProto& child : object.children) Collect(child, content, seen, out);
 }

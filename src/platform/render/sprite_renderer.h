@@ -20,6 +20,9 @@ class SpriteRenderer : public Component {
   // Repeats the picture sideways, every other copy mirrored, as far as the view reaches: a
   // backdrop drawn for a portrait phone then fills a landscape window without a seam.
   bool mirrorFill = false;
+  // What the copies beside the picture draw instead, when set: the backdrop without its sun or
+  // planet, which would look odd twice.
+  SpriteRef sideSprite;
 
   static void Describe(Binder<SpriteRenderer>& b) {
     b.Field("sprite", &SpriteRenderer::sprite)
@@ -28,7 +31,8 @@ class SpriteRenderer : public Component {
         .Field("offset", &SpriteRenderer::offset)
         .Field("order", &SpriteRenderer::order)
         .Field("visible", &SpriteRenderer::visible)
-        .Field("mirrorFill", &SpriteRenderer::mirrorFill);
+        .Field("mirrorFill", &SpriteRenderer::mirrorFill)
+        .Field("sideSprite", &SpriteRenderer::sideSprite);
   }
 };
 

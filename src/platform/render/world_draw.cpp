@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -61,7 +62,8 @@ void WorldDraw::Collect(Engine& engine, const Camera& camera, int w, int h, std:
     for (int k = first; k <= last; ++k) {
       const WorldRect copy{area.xMin + k * ww, area.yMin, area.xMax + k * ww, area.yMax};
       if (!view.Overlaps(copy)) continue;
-      SpriteDrawItem& item = Emit(r->object(), r->sprite.name, copy, ww, wh, r->color, opacity, r->order);
+      const std::string& sprite = k != 0 && r->sideSprite ? r->sideSprite.name : r->sprite.name;
+      SpriteDrawItem& item = Emit(r->object(), sprite, copy, ww, wh, r->color, opacity, r->order);
       item.flipX = (sx < 0) != (k % 2 != 0);
       item.flipY = sy < 0;
     }

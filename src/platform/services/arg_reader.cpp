@@ -15,7 +15,8 @@ bool ArgReader::Next() {
 namespace {
 
 // "--log" or "-h" after "--prefs" is a forgotten value, not a save named "--log"; "-" (standard
-// input) and negative numbers are values.
+// input) and negative numbers are values. An empty argument is no value either: `--prefs ""`
+// would otherwise fall back to the default save.
 bool LooksLikeOption(const std::string& arg) {
   return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.';
 }
@@ -23,7 +24,8 @@ bool LooksLikeOption(const std::string& arg) {
 }  // namespace
 
 bool ArgReader::Text(std::string& out) {
-  if (next_ >= args_.size() || LooksLikeOption(args_[next_])) return Fail(option_ + " needs a value");
+  if (next_ >= args_.size() || args_[next_].empty() || LooksLikeOption(args_[next_]))
+    return Fail(option_ + " needs a value");
   out = args_[next_++];
   return true;
 }

@@ -21,7 +21,7 @@ class ArgReader {
   const std::string& option() const { return option_; }
 
   // The option's value: the next argument. False, with the error set, when there is none or
-  // the next argument is itself an option.
+  // the next argument is empty or itself an option.
   bool Text(std::string& out);
   // A whole number from `min` to `max`.
   template <class T>

@@ -318,7 +318,7 @@ bool FilePrefStore::WriteToDisk(const Values& values, std::string& error) {
         error = "cannot move the existing file aside (" + why + ")";
         return false;
       }
-      Note("Saved progress: moved " + path_ + ", which was not the copy loaded at start, to " + aside);
+      Note("Saved progress: moved " + path_ + ", which this copy of the game did not write, to " + aside);
     }
   }
 

@@ -193,9 +193,15 @@ TEST_F(AudioSourceTest, PlayClipAtPointIsASoundOfItsOwn) {
 
 TEST_F(AudioSourceTest, ADamagedSoundFileIsLoggedOnceAndPlaysAsSilence) {
   rec().TakePlays();
+  std::vector<std::string> problems;
+  log.SetSink([&](std::string_view line, LogLevel level) {
+    if (level == LogLevel::kProblem) problems.emplace_back(line);
+  });
   AudioSource& s = Source("Cracked");
   s.Play();
   EXPECT_TRUE(LoggedStartingWith("sound 'cracked' plays as silence: "));
+  ASSERT_EQ(problems.size(), 1u) << "a player hears of it without --verbose";
+  EXPECT_EQ(problems[0].rfind("sound 'cracked' plays as silence: ", 0), 0u) << problems[0];
   EXPECT_EQ(OnlyPlay().clip, "cracked");
   Frames(1);
   EXPECT_FALSE(s.isPlaying());

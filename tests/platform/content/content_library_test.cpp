@@ -123,6 +123,21 @@ void WriteTemplateBomb(const fs::path& dir) {
   }
 }
 
+// Each of ten templates holds four instances of a 11,111-object one: under the cap of one
+// instantiation, but near half a million objects in all, from a few kilobytes of files.
+void WriteWideTemplateBomb(const fs::path& dir) {
+  std::ofstream(dir / "templates/B0.json") << R"({"name": "Leaf"})";
+  for (int i = 1; i < 5; ++i) {
+    std::string children;
+    for (int k = 0; k < 10; ++k) children += std::string(k ? "," : "") + R"({"template": "B)" + std::to_string(i - 1) + "\"}";
+    std::ofstream(dir / ("templates/B" + std::to_string(i) + ".json")) << R"({"name": "Layer", "children": [)" + children + "]}";
+  }
+  for (int a = 0; a < 10; ++a) {
+    std::ofstream(dir / ("templates/W" + std::to_string(a) + ".json"))
+        << R"({"name": "Wide", "children": [{"template": "B4"}, {"template": "B4"}, {"template": "B4"}, {"template": "B4"}]})";
+  }
+}
+
 struct HostileContent {
   const char* what;
   std::string objects;                         // the scene's objects
@@ -154,6 +169,20 @@ TEST(ContentLoader, HostileContentIsRefusedWithAMessage) {
        R"({"name": "X", "components": [{"type": "Canvas", "sortOrder": 18446744071562067968}]})", none,
        "object 'X': Canvas.sortOrder: number out of range"},
       {"a template bomb", R"({"template": "B9", "name": "Boom"})", WriteTemplateBomb, "would make more than 50000 objects"},
+      {"many templates each under the cap", R"({"name": "X"})", WriteWideTemplateBomb,
+       "would take the content past 100000 objects in all"},
+      {"a scene name in the index nested 20000 deep", R"({"name": "X"})",
+       [](const fs::path& d) {
+         std::ofstream(d / "scenes/index.json") << R"({"scenes": [{"name": )" + Nested(20000) + R"(, "file": "s.json"}]})";
+       },
+       "index.json: scene entry 0 needs \"name\" and \"file\""},
+      {"a base name nested 20000 deep", R"({"name": "X"})",
+       [](const fs::path& d) { std::ofstream(d / "scenes/s.json") << R"({"base": [)" + Nested(20000) + "]}"; },
+       "s.json: unknown base ''"},
+      {"a number as the name of an object with an unknown key", R"({"name": 5, "colour": "red"})", none,
+       "object 'Object': unknown key 'colour'"},
+      {"a list as the name of an instance of an unknown template", R"({"template": "Nope", "name": [1]})", none,
+       "object 'Nope': unknown template 'Nope'"},
       {"a misspelt scene key", R"({"name": "X"})",
        [](const fs::path& d) { std::ofstream(d / "scenes/s.json") << R"({"objcts": [{"name": "X"}]})"; },
        "s.json: unknown key 'objcts'"},
@@ -169,6 +198,12 @@ TEST(ContentLoader, HostileContentIsRefusedWithAMessage) {
          ASSERT_EQ(::mkfifo((d / "scenes/s.json").c_str(), 0600), 0);
        },
        "s.json: is not a regular file"},
+      {"a FIFO among the assets", R"({"name": "X"})",
+       [](const fs::path& d) {
+         fs::create_directories(d / "assets/fonts");
+         ASSERT_EQ(::mkfifo((d / "assets/fonts/ui_font.ttf").c_str(), 0600), 0);
+       },
+       "ui_font.ttf: is not a regular file"},
       {"a folder as the scene file", R"({"name": "X"})",
        [](const fs::path& d) {
          fs::remove(d / "scenes/s.json");

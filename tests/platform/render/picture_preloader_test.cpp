@@ -81,7 +81,7 @@ TEST(PicturePreloader, NamesOnlyWhatActiveObjectsShow) {
     ObjectProto o;
     o.active = active;
     ComponentProto c;
-    for (auto& v : values) c.fields.push_back(FieldSetting{nullptr, std::move(v), 0});
+    for (auto& v : values) c.fields.push_back(FieldSetting{nullptr, std::make_shared<const nlohmann::json>(std::move(v)), 0});
     o.components.push_back(std::move(c));
     o.children = std::move(children);
     return o;

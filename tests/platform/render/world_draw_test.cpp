@@ -100,5 +100,29 @@ TEST_F(WorldDrawTest, AMirrorFilledPictureCoversTheViewWithAlternatelyMirroredCo
   }
 }
 
+TEST_F(WorldDrawTest, CopiesBesideAMirrorFilledPictureDrawItsSidePictureWhenItHasOne) {
+  // The backdrop itself keeps its sun; only the copies a wide view adds take the side picture.
+  struct Case {
+    const char* name;
+    const char* side;
+    std::vector<std::string> sprites;  // left to right
+  };
+  const Case cases[] = {
+      {"WithASidePicture", "sky_side", {"sky_side", "sky", "sky_side"}},
+      {"WithoutOneTheCopiesRepeatThePicture", "", {"sky", "sky", "sky"}},
+  };
+  SpriteRenderer& r = Sprite("Backdrop", {0, 0});
+  r.size = {4, 10};
+  r.mirrorFill = true;
+  r.sprite.name = "sky";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r.sideSprite.name = c.side;
+    std::vector<std::string> got;
+    for (const SpriteDrawItem& item : WorldDraw::Collect(*engine, *camera, 1024, 1280)) got.emplace_back(item.sprite);
+    EXPECT_EQ(got, c.sprites);
+  }
+}
+
 }  // namespace
 }  // namespace sky::test

@@ -181,7 +181,12 @@ bool SdlFont::Rasterise(Glyph& glyph, uint32_t cp, float scale) {
     return w + 1 <= s.width && y + h + 1 <= s.height;
   };
   if (sheets_.empty() || !fits(sheets_.back())) {
-    if (static_cast<int>(sheets_.size()) >= kMaxSheets) DropSheets();
+    const int made = static_cast<int>(sheets_.size());
+    if (made >= kMaxSheets || (made >= kFewSheets && !restartedThisFrame_)) {
+      DropSheets();
+      restartedThisFrame_ = true;
+      ++restarts_;
+    }
     Sheet sheet;
     sheet.width = std::max(kSheetWidth, w + 1);
     sheet.height = std::max(kSheetHeight, h + 1);
@@ -302,12 +307,18 @@ SdlFont::Face& SdlFont::Fit(const std::vector<uint32_t>& cps, const ScreenRect& 
 }
 
 bool SdlFont::RasteriseLines(Face& face, const std::vector<Line>& lines) {
-  for (const Line& line : lines) {
-    for (uint32_t cp : line.text) {
-      Glyph* g = Find(face, cp);
-      if (g && g->src.w > 0 && g->src.h > 0 && g->sheet < 0 && !Rasterise(*g, Covers(cp) ? cp : '?', face.scale))
-        return false;
+  // Sheets that start again amid the text take the glyphs it placed before with them: those go
+  // on again, once (a text larger than all the sheets keeps what fits).
+  for (int pass = 0; pass < 2; ++pass) {
+    const int restarts = restarts_;
+    for (const Line& line : lines) {
+      for (uint32_t cp : line.text) {
+        Glyph* g = Find(face, cp);
+        if (g && g->src.w > 0 && g->src.h > 0 && g->sheet < 0 && !Rasterise(*g, Covers(cp) ? cp : '?', face.scale))
+          return false;
+      }
     }
+    if (restarts_ == restarts) break;
   }
   return true;
 }

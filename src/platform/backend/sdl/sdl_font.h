@@ -28,8 +28,11 @@ class SdlFont {
  public:
   // Sizes whose metrics are kept (the least recently used goes first).
   static constexpr int kMaxSizes = 12;
-  // A sheet holds the glyphs of every size; when this many are full, all start again empty.
-  static constexpr int kSheetWidth = 512, kSheetHeight = 256, kMaxSheets = 8;
+  // A sheet holds the glyphs of every size. When the sheets are full they all start again empty
+  // (a glyph in use comes back when next drawn), at most once a frame: a few sheets hold what a
+  // frame shows, and text at sizes seen once (an animated size) would fill more for nothing. A
+  // frame that needs more grows them, up to the most, beyond which they start again anyway.
+  static constexpr int kSheetWidth = 512, kSheetHeight = 256, kFewSheets = 2, kMaxSheets = 8;
   static constexpr float kMinPixels = 9;
 
   explicit SdlFont(SDL_Renderer* renderer);
@@ -52,8 +55,12 @@ class SdlFont {
   // Width of one line at that size, pixels.
   float Measure(std::string_view line, float pixels);
 
-  // Glyph sheets made so far (each one texture).
+  // The start of a frame's drawing: the sheets may start again once within it.
+  void BeginFrame() { restartedThisFrame_ = false; }
+
+  // Glyph sheets made so far (each one texture), and how often they started again.
   int sheetCount() const { return static_cast<int>(sheets_.size()); }
+  int restarts() const { return restarts_; }
 
   // UTF-8 to code points; malformed bytes become U+FFFD.
   static std::vector<uint32_t> Decode(std::string_view text);
@@ -103,6 +110,8 @@ class SdlFont {
   std::map<int, Face> faces_;
   std::vector<Sheet> sheets_;
   uint64_t useCounter_ = 0;
+  int restarts_ = 0;
+  bool restartedThisFrame_ = false;
 };
 
 }  // namespace sky

@@ -54,10 +54,17 @@ void SdlScenePainter::Paint(Engine& engine, int width, int height) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
   SDL_RenderClear(renderer_);
+  font_.BeginFrame();
   ui_.clear();
   UiLayout::Collect(engine, ui_);
-  for (const UiDrawItem& item : ui_) {
-    if (item.kind == UiDrawItem::Kind::kText) font_.Prepare(item.text, item.rect, item.fontPixels, item.wrap);
+  // Glyph sheets that start again amid these take the texts before with them: those go on again,
+  // still before anything is drawn.
+  const int restarts = font_.restarts();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const UiDrawItem& item : ui_) {
+      if (item.kind == UiDrawItem::Kind::kText) font_.Prepare(item.text, item.rect, item.fontPixels, item.wrap);
+    }
+    if (font_.restarts() == restarts) break;
   }
   if (camera) {
     sprites_.clear();

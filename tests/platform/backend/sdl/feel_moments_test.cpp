@@ -14,6 +14,7 @@
 #include "audio/startup_manager.h"
 #include "frontend/purchase_manager.h"
 #include "platform/core/object.h"
+#include "platform/ui/button.h"
 #include "platform/core/process_state.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_input.h"
@@ -21,6 +22,7 @@
 #include "progress/score_manager.h"
 #include "run/player_jump_script.h"
 #include "run/run_feedback.h"
+#include "run/run_recorder.h"
 #include "support/engine_fixture.h"
 #include "platform/backend/sdl/scene_picture.h"
 
@@ -41,11 +43,12 @@ class FeelMoments : public test::EngineFixture {
     EngineFixture::TearDown();
     SDL_Quit();
   }
-  void Start(int w, int h, int best) {
+  void Start(int w, int h, int best, int32_t day = 0) {
     if (best > 0) prefs.WriteInt("BestScoreLvL01", best);
     Boot(test::RealContentDir());
     engine->screen().SetSize(w, h);
     PurchaseManager::currentLevel = 1;
+    RunRecorder::nextDay = day;
     StartupManager::isMusicTurnedOn = 1;  // as the first scene of a launch leaves it
     ASSERT_TRUE(engine->LoadSceneNow("Level01"));
     Seconds(1.2);
@@ -121,6 +124,61 @@ TEST_F(FeelMoments, TheGameOverPanelStandsClearOfTheSpikesWithNoBandUnderItsDim)
     Object* ribbon = engine->Find("New Best Ribbon");
     EXPECT_TRUE(ribbon && ribbon->activeInHierarchy()) << "three beat the best of two";
     Save(picture, std::string("game_over_") + (tall ? (s.w == 720 ? "tall" : "3x4") : "wide"));
+  }
+}
+
+TEST_F(FeelMoments, EveryControlOnTheGameOverCardSitsInsideItClearOfTheSpikesAndOfEachOther) {
+  // A daily run's card also offers Share: it has to find room on the card, not on the hazard.
+  struct Case {
+    const char* name;
+    int w, h;
+    int32_t day;
+  };
+  const Case cases[] = {{"9:16", 720, 1280, 0},         {"9:16, daily", 720, 1280, 20447},
+                        {"9:19.5", 720, 1560, 20447},   {"3:4, daily", 960, 1280, 20447},
+                        {"16:9, daily", 1920, 1080, 20447}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    ProcessState::ResetAll();
+    Start(c.w, c.h, 0, c.day);
+    PlayerJumpScript::instance->transform().SetPosition(engine->Find("Dead Zone")->transform().position());
+    Seconds(2.5);
+    Object* card = engine->Find("Game Over Card");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->activeInHierarchy());
+    const ScreenRect box = UiLayout::RectOf(*card);
+    const float spikes = SpikesTop(c.w, c.h);
+    const Transform& panel = engine->Find("Game Over Panel Holder")->transform();
+    auto onPanel = [&](const Object& o) {
+      for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (t == &panel) return true;
+      return false;
+    };
+    std::vector<std::pair<std::string, ScreenRect>> controls;
+    for (Button* b : engine->FindComponents<Button>())
+      if (b->object().activeInHierarchy() && onPanel(b->object()))
+        controls.emplace_back(b->object().name(), UiLayout::RectOf(b->object()));
+    if (Object* pill = engine->Find("RewardVideoInfo"); pill && pill->activeInHierarchy())
+      controls.emplace_back(pill->name(), UiLayout::RectOf(*pill));
+    EXPECT_EQ(std::count_if(controls.begin(), controls.end(), [](const auto& n) { return n.first == "Share Button"; }),
+              c.day ? 1 : 0);
+    if (c.day && c.w == 720 && c.h == 1280) {
+      ScenePicture picture(*content, log, c.w, c.h);
+      if (picture.ready()) Save(picture, "game_over_daily");
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const auto& [name, r] = controls[i];
+      SCOPED_TRACE(name);
+      EXPECT_LT(r.y + r.h, spikes) << "it lies on the spike strip";
+      EXPECT_TRUE(r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w && r.y + r.h <= box.y + box.h)
+          << "it hangs off the card";
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        const ScreenRect& o = controls[j].second;
+        const bool apart = r.x + r.w <= o.x || o.x + o.w <= r.x || r.y + r.h <= o.y || o.y + o.h <= r.y;
+        EXPECT_TRUE(apart) << "it overlaps " << controls[j].first;
+      }
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -173,6 +174,48 @@ TEST_F(SdlFontSheets, SheetsStayBoundedAndTextIsTheSameAfterTheyStartAgain) {
   EXPECT_TRUE(restarted) << "the sheets never filled: the test does not reach a restart";
   EXPECT_EQ(Drawn("Music: on 0/500 jumps", 24), first);
   EXPECT_EQ(font->Measure("Music: on 0/500 jumps", 24), width);
+}
+
+TEST_F(SdlFontSheets, ATextTheSheetsStartAgainAmidIsDrawnWhole) {
+  std::string all;
+  for (char c = 33; c < 127; ++c) all += c;
+  // Wide enough that no size is shrunk: more glyphs than one sheet holds at 60 pixels.
+  const ScreenRect wide{0, 0, 1e6f, 300};
+  auto drawn = [&](SdlFont& f, float pixels) {
+    Clear();
+    f.Draw(all, wide, pixels, Text::Align::kLeft, false, kInk);
+    return Pixels();
+  };
+  SdlFont roomy(renderer);
+  std::string error;
+  ASSERT_TRUE(roomy.Load(FontPath(), error)) << error;
+  const std::vector<unsigned char> reference = drawn(roomy, 60);
+  // Frames of one size each until the few sheets are in use, the last one part full.
+  for (int pixels = 20; font->sheetCount() < SdlFont::kFewSheets; pixels += 3) {
+    font->BeginFrame();
+    drawn(*font, static_cast<float>(pixels));
+  }
+  const int restarts = font->restarts();
+  font->BeginFrame();
+  // Its first glyphs go on the part-full sheet, which then starts again with the rest.
+  EXPECT_EQ(drawn(*font, 60), reference);
+  EXPECT_EQ(font->restarts(), restarts + 1);
+}
+
+TEST_F(SdlFontSheets, TextAtEverChangingSizesKeepsToAFewSheets) {
+  const std::vector<unsigned char> first = Drawn("Score 1234567890", 30);
+  // A size animated frame by frame: every frame a face not seen before, on sheets that would
+  // otherwise fill up to the most.
+  int mostSheets = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    font->BeginFrame();
+    Drawn("Score 1234567890", static_cast<float>(20 + frame % 150));
+    mostSheets = std::max(mostSheets, font->sheetCount());
+  }
+  EXPECT_LE(mostSheets, SdlFont::kFewSheets);
+  EXPECT_GT(font->restarts(), 0);
+  font->BeginFrame();
+  EXPECT_EQ(Drawn("Score 1234567890", 30), first);
 }
 
 TEST_F(SdlFontSheets, MeasuringMakesNoSheetsAndDrawingOnlyWhatItShows) {
