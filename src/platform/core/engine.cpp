@@ -96,12 +96,14 @@ void Engine::Frame(double dt) {
   // Without physics to take them before its steps, moves reach their followers here.
   if (!movedConsumed_) WalkMoves();
   FlushDestroyed();
-  if (pendingScene_) {
+  if (pendingScene_ && services_.content->complete()) {
     const SceneProto* scene = pendingScene_;
     pendingScene_ = nullptr;
     DoLoadScene(*scene);
   }
 }
+
+bool Engine::waitingForContent() const { return pendingScene_ && !services_.content->complete(); }
 
 bool Engine::LoadScene(std::string_view name) {
   const SceneProto* scene = services_.content->FindScene(name);

@@ -66,6 +66,9 @@ class Engine {
   bool LoadScene(int index);
   // Loads at once (program start, tests, the simulator): objects exist and OnCreate has run.
   bool LoadSceneNow(std::string_view name);
+  // A requested load waits while content is still to arrive (the web page's second download),
+  // and happens at the end of the first frame after it has; the scene now loaded runs on.
+  bool waitingForContent() const;
   // The next scene to load plays with its saves set aside: it reads a copy of the saved
   // progress (returned, so the caller may adjust it first) and what it writes is dropped when
   // the scene after it loads. Watching a recorded run uses it, so watching saves nothing.
