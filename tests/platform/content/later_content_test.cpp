@@ -43,8 +43,8 @@ std::string Pack(const Files& files, const std::string& header = "") {
 TEST(ContentPack, ReadsItsFilesInOrder) {
   std::vector<ContentPack::File> files;
   std::string error;
-  ASSERT_TRUE(ContentPack::Read(Pack({{"assets/a.wav", "first"}, {"assets/b/c.png", ""}, {"assets/d.png", "xyz"}}), files, error))
-      << error;
+  const std::string pack = Pack({{"assets/a.wav", "first"}, {"assets/b/c.png", ""}, {"assets/d.png", "xyz"}});
+  ASSERT_TRUE(ContentPack::Read(pack, files, error)) << error;  // the files' bytes are views into it
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0].path, "assets/a.wav");
   EXPECT_EQ(files[0].bytes, "first");
