@@ -9,10 +9,12 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "autoplay/autoplay.h"
 #include "platform/content/content_library.h"
@@ -252,7 +254,9 @@ BENCHMARK_CAPTURE(BM_GameplayTwinStep, Level10, "Level10")
 
 // The gameplay frame and the raw step of its world's twin taken in turns, a batch of each at a
 // time, so both see the same machine: on a shared one the ratio holds where the two separate
-// benchmarks above drift apart. The benchmark's time is the gameplay frame's.
+// benchmarks above drift apart. The benchmark's time is the gameplay frame's. "ratio" is the
+// median of the turns' ratios: a turn that another program's work cut into, on either side,
+// moves a sum of the turns by its whole stall but the median hardly at all.
 void BM_GameplayFrameOverTwin(benchmark::State& state, const char* scene) {
   using Clock = std::chrono::steady_clock;
   constexpr int kBatch = 64;
@@ -261,18 +265,20 @@ void BM_GameplayFrameOverTwin(benchmark::State& state, const char* scene) {
   std::unique_ptr<b2World> twin = TwinOf(physics.world());
   const auto step = static_cast<float>(physics.settings().fixedStep);
   twin->Step(step, 8, 3);
-  Clock::duration game{}, raw{};
+  std::vector<double> turns;
+  turns.reserve(static_cast<size_t>(state.max_iterations));
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (int i = 0; i < kBatch; ++i) run.engine->Frame(kFrame);
     const auto t1 = Clock::now();
     for (int i = 0; i < kBatch; ++i) twin->Step(step, 8, 3);
     const auto t2 = Clock::now();
-    game += t1 - t0;
-    raw += t2 - t1;
+    turns.push_back(std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kBatch);
   }
-  state.counters["ratio"] = std::chrono::duration<double>(game).count() / std::chrono::duration<double>(raw).count();
+  auto middle = turns.begin() + static_cast<std::ptrdiff_t>(turns.size() / 2);
+  std::nth_element(turns.begin(), middle, turns.end());
+  state.counters["ratio"] = turns.empty() ? 0 : *middle;
 }
 BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level01, "Level01")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level10, "Level10")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 // prints them. Needs playwright-core on NODE_PATH and Debian's Chromium.
 // SKYHOP_WEB_BASELINE=<older site folder> also times that one, in turns with the site, so a
 // before and an after meet the same load on a shared machine; its rows say "baseline".
+// A page whose content comes in two downloads also gets a row for when all of it is in.
 'use strict';
 
 const { spawn } = require('child_process');
@@ -63,9 +64,14 @@ async function firstFrame(browser, url, condition) {
   await page.goto(url);
   await page.waitForFunction(() => window.skyhopFirstFrameAt !== undefined, null, { timeout: 120000, polling: 20 });
   const ms = await page.evaluate(() => window.skyhopFirstFrameAt);
+  let complete;
+  if (await page.evaluate(() => performance.getEntriesByName('skyhop-later-requested').length > 0)) {
+    await page.waitForFunction(() => window.skyhopContentCompleteAt !== undefined, null, { timeout: 120000, polling: 20 });
+    complete = await page.evaluate(() => window.skyhopContentCompleteAt) / 1000;
+  }
   const marks = await page.evaluate(() => Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name, m.startTime])));
   await context.close();
-  return { seconds: ms / 1000, marks };
+  return { seconds: ms / 1000, complete, marks };
 }
 
 // Where the start goes: the page's and the game's marks, as time since the step before.
@@ -104,6 +110,12 @@ async function main() {
         rows.push(`${c.what}${s.label}\tseconds\t ${times.join(' ')}`);
         console.error(`web first frame: ${c.what}${s.label}: ${times.join(' ')} s`);
         console.error(`  steps (medians): ${stepLine(runs[k])}`);
+        if (runs[k].every((r) => r.complete !== undefined)) {
+          const whole = runs[k].map((r) => r.complete.toFixed(3));
+          const what = c.what.replace('first game frame', 'all content in place');
+          rows.push(`${what}${s.label}\tseconds\t ${whole.join(' ')}`);
+          console.error(`web content complete: ${what}${s.label}: ${whole.join(' ')} s`);
+        }
       });
     }
   } finally {

@@ -17,15 +17,16 @@ target_link_libraries(skyhop_web PRIVATE skyhop_game skyhop_platform ${SKYHOP_WE
 target_compile_options(skyhop_web PRIVATE ${SKYHOP_WARNINGS})
 
 # The content goes into the page's in-memory file system, where the loader lists it as on
-# disk. It is staged first: long sounds (music, fanfares) go as 8-bit samples to keep the
-# download small (tools/webcontent/stage_web_content.py); everything else is copied as it is.
+# disk. It is staged first (tools/webcontent/stage_web_content.py): long sounds (music,
+# fanfares) go as 8-bit samples to keep the download small, and what the first screen does not
+# name goes into a second download, skyhop-later.data, fetched once the game is on screen.
 find_program(SKYHOP_PYTHON NAMES python3 REQUIRED)
 file(GLOB_RECURSE SKYHOP_WEB_CONTENT CONFIGURE_DEPENDS ${SKYHOP_CONTENT_DIR}/*)
 set(SKYHOP_WEB_CONTENT_DIR ${CMAKE_BINARY_DIR}/web-content)
 set(SKYHOP_WEB_CONTENT_STAMP ${CMAKE_BINARY_DIR}/web-content.stamp)
 add_custom_command(OUTPUT ${SKYHOP_WEB_CONTENT_STAMP}
   COMMAND ${SKYHOP_PYTHON} ${CMAKE_SOURCE_DIR}/tools/webcontent/stage_web_content.py
-          ${SKYHOP_CONTENT_DIR} ${SKYHOP_WEB_CONTENT_DIR}
+          ${SKYHOP_CONTENT_DIR} ${SKYHOP_WEB_CONTENT_DIR} ${SKYHOP_SITE_DIR}/skyhop-later.data
   COMMAND ${CMAKE_COMMAND} -E touch ${SKYHOP_WEB_CONTENT_STAMP}
   DEPENDS ${SKYHOP_WEB_CONTENT} ${CMAKE_SOURCE_DIR}/tools/webcontent/stage_web_content.py
   COMMENT "Staging the content for the web page"

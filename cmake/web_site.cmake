@@ -1,5 +1,5 @@
 # Lays out the page beside the built game in SITE: the files of SOURCE (web/) copied, the
-# page told the size of each download, the service worker's cache name set from a hash of
+# page told the size of each download (the first two, and the content that comes later), the service worker's cache name set from a hash of
 # everything it caches, and a brotli and a gzip copy of every file worth compressing, which
 # scripts/serve-web (or any server that looks for them) sends instead.
 #   cmake -DSOURCE=<web folder> -DSITE=<site folder> -P web_site.cmake
@@ -25,9 +25,20 @@ foreach(f skyhop.wasm skyhop.data)
 endforeach()
 string(REGEX REPLACE ", $" "" sizes "${sizes}")
 set(SKYHOP_DOWNLOAD_SIZES "{${sizes}}")
-configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
+if(NOT EXISTS ${SITE}/skyhop-later.data)
+  message(FATAL_ERROR "web_site.cmake: ${SITE}/skyhop-later.data is missing; build skyhop_web first")
+endif()
+file(SIZE ${SITE}/skyhop-later.data SKYHOP_LATER_SIZE)
+configure_file(${SOURCE}/index.html ${SITE}/index.html.in @ONLY)
+# The page travels without its whole-line script comments (they stay in web/index.html).
+file(READ ${SITE}/index.html.in page)
+file(REMOVE ${SITE}/index.html.in)
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page "${page}")
+file(WRITE ${SITE}/index.html.new "${page}")
+file(COPY_FILE ${SITE}/index.html.new ${SITE}/index.html ONLY_IF_DIFFERENT)
+file(REMOVE ${SITE}/index.html.new)
 
-set(cached index.html skyhop.js skyhop.wasm skyhop.data ${page_files})
+set(cached index.html skyhop.js skyhop.wasm skyhop.data skyhop-later.data ${page_files})
 list(REMOVE_DUPLICATES cached)
 list(SORT cached)
 set(digest_input "")

@@ -137,9 +137,9 @@ const Named kNamed[] = {
     {"Gameplay frame, Level01, effects busy, after 100 landings", "BM_GameplayFrameWithEffects/landings:100", true},
     // The frame and its twin's step taken in turns within one benchmark: the steadier figure on
     // a shared machine.
-    {"Gameplay frame at the start of a run ÷ the raw Box2D step of its copy, taken in turns, Level01 (goal ≤ 1.2×)",
+    {"Gameplay frame at the start of a run ÷ the raw Box2D step of its copy, taken in turns (median turn), Level01 (goal ≤ 1.2×)",
      "BM_GameplayFrameOverTwin/Level01/iterations:2000/manual_time", false, "ratio", Kind::kRatio},
-    {"Gameplay frame at the start of a run ÷ the raw Box2D step of its copy, taken in turns, Level10 (goal ≤ 1.2×)",
+    {"Gameplay frame at the start of a run ÷ the raw Box2D step of its copy, taken in turns (median turn), Level10 (goal ≤ 1.2×)",
      "BM_GameplayFrameOverTwin/Level10/iterations:2000/manual_time", false, "ratio", Kind::kRatio},
     // A long course's frame and a fresh one taken in turns, two runs side by side.
     {"Gameplay frame after 10,000 landings ÷ at the start, taken in turns, Level01 (goal ≤ 1.5×)",

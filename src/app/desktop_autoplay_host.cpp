@@ -19,6 +19,7 @@ DesktopAutoplayHost::DesktopAutoplayHost(SdlApp& app, Engine& engine, Log& log, 
   // A pad SDL reads like any plugged-in one: the game sees it arrive and its buttons change.
   // SDL drops pad input while the window lacks focus, which a bot's window may never get.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  app_.StartGamepads();
   padIndex_ = SdlGamepads::AttachVirtual("Skyhop autoplay pad");
   if (padIndex_ >= 0) pad_ = SDL_JoystickOpen(padIndex_);
   if (!pad_) log_.Write(std::string("No virtual gamepad: ") + SDL_GetError());

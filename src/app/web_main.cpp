@@ -1,6 +1,7 @@
 // skyhop in a browser: the SDL backend drawing on the page's canvas, the content preloaded
 // into the in-memory file system at /content, progress in the browser's storage, one game
-// frame per animation frame of the browser.
+// frame per animation frame of the browser. What the first screen does not need (the music,
+// other screens' pictures and sounds) is the page's second download, handed over once it is in.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -17,6 +18,7 @@
 #include "platform/backend/web/web_log_tail.h"
 #include "platform/backend/web/web_page.h"
 #include "platform/backend/web/web_pref_store.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_boot.h"
@@ -46,6 +48,8 @@ struct WebGame {
   bool shown = false;
   bool keepAwake = false;
   bool saveTrouble = false;
+  bool waiting = false;
+  std::vector<char> later;  // the second download, while the page copies it in
 };
 
 WebGame* game = nullptr;
@@ -97,6 +101,10 @@ void Frame(void*) {
       sky::WebPage::ShowNotice("Skyhop cannot save in this browser right now (storage is blocked or full): "
                                "progress lasts until the page is closed.");
   }
+  if (game->engine->waitingForContent() != game->waiting) {
+    game->waiting = game->engine->waitingForContent();
+    sky::WebPage::SetWaitingForContent(game->waiting);
+  }
   if (game->engine->screen().keepAwake() != game->keepAwake) {
     game->keepAwake = game->engine->screen().keepAwake();
     sky::WebPage::SetKeepAwake(game->keepAwake);
@@ -133,7 +141,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* skyhop_dump() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* skyhop_scene() {
   return game && game->engine ? game->engine->activeSceneName().c_str() : "";
 }
+// For the browser tests: sounds the mixer plays now (a silent one never reaches it).
+extern "C" EMSCRIPTEN_KEEPALIVE int skyhop_voices() { return game && game->app ? game->app->mixer().activeVoices() : 0; }
 extern "C" EMSCRIPTEN_KEEPALIVE int skyhop_advert_showing() { return game && game->ads && game->ads->showing(); }
+
+// The page's second download: it asks for room of its size, copies the bytes in, then hands
+// them over. 1 once the content is complete, 0 when the download was damaged (the page fetches
+// it again).
+extern "C" EMSCRIPTEN_KEEPALIVE char* skyhop_content_buffer(int size) {
+  if (!game || size <= 0) return nullptr;
+  game->later.assign(static_cast<size_t>(size), '\0');
+  return game->later.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int skyhop_content_arrived() {
+  if (!game || !game->content || !game->engine) return 0;
+  std::vector<std::string> problems;
+  const bool read = game->content->Receive(std::string_view(game->later.data(), game->later.size()), problems);
+  std::vector<char>().swap(game->later);
+  for (const std::string& p : problems) game->log.Problem("The rest of the content: " + p);
+  if (!read) return 0;
+  if (auto* audio = game->engine->FindSystem<sky::AudioSystem>()) audio->ContentArrived();
+  sky::WebPage::MarkStartStep("content-complete");
+  return 1;
+}
 
 // The page is being hidden or closed: what is not yet saved is saved now, as a desktop
 // program saves when it quits.

@@ -90,9 +90,16 @@ void FirstRunHint::Animate(float dt) {
   const float charged = clock_ < kPressAt ? 0 : std::min(target, (clock_ - kPressAt) * perSecond);
   const bool released = clock_ >= kPressAt + hold;
   if (Image* f = fill.Get()) f->fill = released ? target : charged;
-  if (Object* h = hand.Get())
-    if (auto* r = h->GetComponent<UiRect>()) r->position.y = handRestY_ - (down ? kHandTravel : 0);
-  if (Text* t = caption.Get()) t->text = released ? "release!" : "hold\u2026";
+  if (Object* h = hand.Get()) {
+    // Kept between frames: components are only ever added after the first, so the first
+    // rectangle stays the first while it lives.
+    if (UiRect* kept = handRect_.Get(); !kept || &kept->object() != h) handRect_ = h->GetComponent<UiRect>();
+    if (UiRect* r = handRect_.Get()) r->position.y = handRestY_ - (down ? kHandTravel : 0);
+  }
+  if (Text* t = caption.Get()) {
+    const char* words = released ? "release!" : "hold\u2026";
+    if (t->text != words) t->text = words;
+  }
   for (UiRect* b : {band.Get(), barBand.Get()}) {
     if (!b) continue;
     b->anchorMin = {bandFrom_, 0};

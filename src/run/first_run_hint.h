@@ -59,6 +59,7 @@ class FirstRunHint : public Component {
   float clock_ = 0;
   float bandFrom_ = 0.4f, bandTo_ = 0.6f;
   float handRestY_ = 0;
+  Ref<UiRect> handRect_;  // the hand's rectangle, found once
   Vec3 bandAt_{1e9f, 1e9f, 0};  // where the character was when the band was worked out
 };
 

@@ -8,6 +8,7 @@
 
 #include "fuzz/fuzz_harness.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/content/content_pack.h"
 #include "platform/render/picture_file.h"
 #include "platform/ui/font_file.h"
 
@@ -75,6 +76,27 @@ std::string FeedWav(const uint8_t* data, size_t size) {
   for (float s : clip.samples()) {
     if (!(s >= -1.0f && s <= 1.0f)) return "a sample outside -1 … 1: " + std::to_string(s);
   }
+  return "";
+}
+
+std::string FeedContentPack(const uint8_t* data, size_t size) {
+  const std::string_view pack(reinterpret_cast<const char*>(data), size);
+  std::vector<ContentPack::File> files;
+  std::string error;
+  if (!ContentPack::Read(pack, files, error)) {
+    if (error.empty()) return "refused without a reason";
+    return files.empty() ? "" : "refused, yet files were handed over";
+  }
+  size_t total = 0;
+  for (const ContentPack::File& f : files) {
+    if (f.path.empty() || f.path.front() == '/' || f.path.find("..") != std::string::npos ||
+        f.path.find('\\') != std::string::npos || f.path.find("//") != std::string::npos)
+      return "a path that may leave the content folder: " + f.path;
+    if (!f.bytes.empty() && (f.bytes.data() < pack.data() || f.bytes.data() + f.bytes.size() > pack.data() + pack.size()))
+      return "a file's bytes lie outside the pack: " + f.path;
+    total += f.bytes.size();
+  }
+  if (total > size) return "more file bytes than the pack holds";
   return "";
 }
 

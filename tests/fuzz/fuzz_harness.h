@@ -36,6 +36,9 @@ std::string FeedScenarioScript(const uint8_t* data, size_t size);
 std::string FeedPicture(const uint8_t* data, size_t size);
 std::string FeedFont(const uint8_t* data, size_t size);
 std::string FeedWav(const uint8_t* data, size_t size);
+// Bytes as the web page's second download (ContentPack): refused with a reason and no files,
+// or files whose paths stay inside the content folder and whose bytes lie in the input.
+std::string FeedContentPack(const uint8_t* data, size_t size);
 // A shared run's code: refused with a reason and nothing changed, or read whole.
 std::string FeedRunCode(const uint8_t* data, size_t size);
 

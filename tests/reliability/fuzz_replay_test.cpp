@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"font", &fuzz::FeedFont},
     {"wav", &fuzz::FeedWav},
     {"run_code", &fuzz::FeedRunCode},
+    {"content_pack", &fuzz::FeedContentPack},
 };
 
 class FuzzReplay : public ::testing::TestWithParam<Target> {};

@@ -34,19 +34,30 @@ const TYPES = {
 
 // `cacheControl` is what it tells the browser (a host that lets files be cached says
 // max-age); `root` may be switched to another build while it runs; `hits` counts the full
-// responses of each file.
+// responses of each file; `asked` counts the requests; a file held back (hold) is answered
+// only once released.
 class SiteServer {
   constructor(root, options) {
-    this.root = root; this.port = 0; this.server = null; this.requests = 0; this.hits = {};
+    this.root = root; this.port = 0; this.server = null; this.requests = 0; this.hits = {}; this.asked = {};
     this.cacheControl = (options && options.cacheControl) || 'no-cache';
+    this.held = {};
+  }
+  // Holds back `name` until the returned function is called.
+  hold(name) {
+    let release;
+    this.held[name] = new Promise((resolve) => { release = resolve; });
+    return () => { delete this.held[name]; release(); };
   }
   start() {
-    this.server = http.createServer((req, res) => {
+    this.server = http.createServer(async (req, res) => {
       this.requests++;
       let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
       if (rel.endsWith('/')) rel += 'index.html';
       const file = path.join(this.root, path.normalize(rel));
       if (!file.startsWith(this.root + path.sep)) { res.writeHead(403).end(); return; }
+      const asked = path.relative(this.root, file);
+      this.asked[asked] = (this.asked[asked] || 0) + 1;
+      if (this.held[asked]) await this.held[asked];
       fs.readFile(file, (err, body) => {
         if (err) { res.writeHead(404).end('not found'); return; }
         const name = path.relative(this.root, file);
@@ -671,9 +682,9 @@ test('through a host that lets files be cached, a first visit downloads each fil
       const names = await caches.keys();
       if (names.length !== 1) return false;
       const keys = await (await caches.open(names[0])).keys();
-      return ['skyhop.wasm', 'skyhop.data', 'skyhop.js', 'sw.js'].every((f) => f === 'sw.js' || keys.some((r) => r.url.endsWith(f)));
+      return ['skyhop.wasm', 'skyhop.data', 'skyhop-later.data', 'skyhop.js', 'sw.js'].every((f) => f === 'sw.js' || keys.some((r) => r.url.endsWith(f)));
     }, null, { timeout: 30000, polling: 200 });
-    for (const f of ['skyhop.wasm', 'skyhop.data', 'skyhop.js']) {
+    for (const f of ['skyhop.wasm', 'skyhop.data', 'skyhop-later.data', 'skyhop.js']) {
       check(caching.hits[f] === 1, `a first visit fetched ${f} ${caching.hits[f]} times`);
     }
     await context.close();
@@ -762,7 +773,7 @@ test('through a caching host, a new build is found when the page comes back, off
       await page.evaluate(() => document.querySelector('meta[name=skyhop-build]') !== null),
       'a reload after the update still runs the old build');
     // Each new file came from the host once, for the offline copy, which the reload then used.
-    for (const f of ['skyhop.js', 'skyhop.wasm', 'skyhop.data']) check(caching.hits[f] === 1, `the update fetched ${f} ${caching.hits[f] || 0} times`);
+    for (const f of ['skyhop.js', 'skyhop.wasm', 'skyhop.data', 'skyhop-later.data']) check(caching.hits[f] === 1, `the update fetched ${f} ${caching.hits[f] || 0} times`);
     check(await page.evaluate(async () => (await caches.keys()).length) === 1, 'the old offline copy is kept beside the new one');
     await context.close();
   } finally {
@@ -794,7 +805,7 @@ test('first start: one colour until the game, one progress figure, a packed page
   check(statuses.includes('Starting…'), `no "Starting…" stage: ${statuses.slice(-3).join(' | ')}`);
   const i100 = statuses.findIndex((t) => /100 %/.test(t));
   check(i100 >= 0 && statuses.indexOf('Starting…') > i100, '"Starting…" does not follow the finished downloads');
-  for (const [f, most] of [['/skyhop.wasm', 1], ['/skyhop.data', 1], ['/skyhop.js', 1], ['/icons/icon-192.png', 1]]) {
+  for (const [f, most] of [['/skyhop.wasm', 1], ['/skyhop.data', 1], ['/skyhop-later.data', 1], ['/skyhop.js', 1], ['/icons/icon-192.png', 1]]) {
     const n = requests.filter((r) => r === f).length;
     check(n <= most && (f.startsWith('/icons') || n === 1), `${f} was requested ${n} times`);
   }
@@ -811,6 +822,72 @@ test('first start: one colour until the game, one progress figure, a packed page
   figures.packedBytes = packed;
   check(packed <= 1.5 * 1024 * 1024, `the packed page is ${(packed / 1048576).toFixed(2)} MB`);
   await context.close();
+});
+
+test('the first frame comes before the rest of the content; a screen and the music wait for it, offline too', async () => {
+  const split = new SiteServer(site);
+  await split.start();
+  const release = split.hold('skyhop-later.data');
+  let released = false;
+  try {
+    const context = await browser.newContext(PHONE);
+    const page = await context.newPage();
+    page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+    await openGame(page, split.url);
+    await page.waitForFunction(() => performance.getEntriesByName('skyhop-later-requested').length > 0, null, { timeout: 10000 });
+    check(!split.hits['skyhop-later.data'], 'the first frame waited for the rest of the content');
+    let d = await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenu' && x.frame > 5 && x.rects['Map Button']);
+    await expectPicture(page, 'before-the-rest.png', 'the main menu before the rest of the content');
+    // The first tap unlocks sound; the music has not come, so nothing plays yet.
+    const spot = await restingSpot(page);
+    await page.touchscreen.tap(spot.x, spot.y);
+    await page.waitForTimeout(300);
+    check(await page.evaluate(() => Module._skyhop_voices()) === 0, 'a sound plays before the rest of the content');
+
+    // A screen asked for meanwhile waits on the running menu, saying so.
+    await tap(page, 'Map Button');
+    await page.locator('#more').waitFor({ state: 'visible', timeout: 5000 })
+      .catch(() => { throw new Error('no word while the map waits for the rest of the content'); });
+    check(/^Loading… \d+ %$/.test(await page.locator('#more').textContent()), `the wait says "${await page.locator('#more').textContent()}"`);
+    await page.screenshot({ path: path.join(outDir, 'waiting-for-the-rest.png') });
+    const f0 = (await dump(page)).frame;
+    await page.waitForTimeout(1000);
+    d = await dump(page);
+    check(d.scene === 'MainMenu', `the ${d.scene} screen came without its content`);
+    check(d.frame > f0 + 20, `the menu stalled while waiting: ${d.frame - f0} frames in 1 s`);
+
+    released = true;
+    release();
+    await waitFor(page, 'the map once the rest is in', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play'], 20000);
+    await page.locator('#more').waitFor({ state: 'hidden', timeout: 5000 });
+    const voices = await page.waitForFunction(() => Module._skyhop_voices() > 0, null, { timeout: 5000 }).catch(() => null);
+    check(voices, 'the music did not start once it arrived');
+    await expectPicture(page, 'after-the-rest.png', 'the map');
+    const problems = (await dump(page)).allLog.filter((l) => /rest of the content|Cannot load picture|Missing picture/.test(l));
+    check(problems.length === 0, `problems with the rest of the content: ${problems.join(' | ')}`);
+
+    // The offline copy holds both downloads: a second visit without the server gets as far.
+    await page.waitForFunction(async () => {
+      const names = await caches.keys();
+      if (names.length !== 1 || !navigator.serviceWorker.controller) return false;
+      const keys = await (await caches.open(names[0])).keys();
+      return ['skyhop.data', 'skyhop-later.data'].every((f) => keys.some((r) => r.url.endsWith('/' + f)));
+    }, null, { timeout: 30000, polling: 200 });
+    await split.stop();
+    await page.close();  // one tab at a time: a second would run from memory
+    const offline = await context.newPage();
+    await openGame(offline, split.url);
+    await waitFor(offline, 'the main menu offline', (x) => x.scene === 'MainMenu' && x.frame > 5 && x.rects['Map Button']);
+    await tap(offline, 'Map Button');
+    await waitFor(offline, 'the map offline', (x) => x.scene === 'MapMenu' && x.rects['Level 01 Play'], 20000);
+    await tap(offline, 'Level 01 Play');
+    await waitFor(offline, 'level 1 offline', (x) => x.scene === 'Level01' && player(x));
+    await expectPicture(offline, 'offline-level.png', 'level 1 offline');
+    await context.close();
+  } finally {
+    if (!released) release();
+    if (split.server && split.server.listening) await split.stop();
+  }
 });
 
 test('landscape phones see a turn-upright card; the drawing ratio is capped at 2 and follows the canvas', async () => {

@@ -8,6 +8,11 @@ namespace sky {
 const AudioClip& AudioLibrary::Get(std::string_view name) {
   if (auto it = byName_.find(name); it != byName_.end()) return *it->second;
   std::string key(name);
+  if (content_.Waiting("wav", name)) {
+    auto& slot = standIns_[key];
+    if (!slot) slot = std::make_unique<AudioClip>(key);
+    return *slot;
+  }
   std::string path = content_.AssetPath("wav", name);
   const AudioClip* clip = nullptr;
   if (path.empty()) {
@@ -27,6 +32,12 @@ const AudioClip& AudioLibrary::Get(std::string_view name) {
   }
   byName_.emplace(key, clip);
   return *clip;
+}
+
+bool AudioLibrary::IsStandIn(const AudioClip* clip) const {
+  for (const auto& [name, standIn] : standIns_)
+    if (standIn.get() == clip) return true;
+  return false;
 }
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 // AudioLibrary: the sounds of the content library, decoded on first use and kept for the life
 // of the audio system, one copy per file. A missing or damaged sound is logged once and plays
-// as silence.
+// as silence. A sound still to arrive plays as silence too, from a stand-in that is not kept:
+// once it has arrived, Get reads the file.
 #pragma once
 
 #include <map>
@@ -24,6 +25,8 @@ class AudioLibrary {
   // The clip of a sound asset by its name; the reference stays valid while the library lives.
   const AudioClip& Get(std::string_view name);
   size_t loadedCount() const { return byPath_.size(); }
+  // Whether `clip` is the stand-in of a sound that was still to arrive when it was asked for.
+  bool IsStandIn(const AudioClip* clip) const;
 
  private:
   const ContentLibrary& content_;
@@ -31,6 +34,7 @@ class AudioLibrary {
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> byPath_;
   std::map<std::string, const AudioClip*, std::less<>> byName_;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> missing_;
+  std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> standIns_;
 };
 
 }  // namespace sky

@@ -114,6 +114,18 @@ void AudioSystem::Release(AudioSource& owner) {
                 voices_.end());
 }
 
+void AudioSystem::ContentArrived() {
+  for (auto& v : voices_) {
+    if (!v.loop || !library_.IsStandIn(v.clip)) continue;
+    VoiceId old = v.id;
+    mixer_->Stop(old);
+    v.clip = &library_.Get(v.clip->name());
+    Launch(v);
+    v.endTime = engine_.time().time() + v.clip->duration();
+    if (v.owner && v.main && v.owner->mainVoice_ == old) v.owner->mainVoice_ = v.id;
+  }
+}
+
 void AudioSystem::SetPaused(bool paused) {
   paused_ = paused;
   mixer_->SetPaused(paused);

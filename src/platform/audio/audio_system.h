@@ -43,6 +43,10 @@ class AudioSystem : public EngineSystem {
   // A sound of its own at a world position, owned by no source; it plays to its end.
   void PlayClipAtPoint(const AudioClipRef& clip, Vec3 position, float volume = 1);
 
+  // Content has arrived: looping voices that played a stand-in (the music, asked for before
+  // its file came) start again with the real sound. Anything else played once, silently.
+  void ContentArrived();
+
   void SetPaused(bool paused);
   bool paused() const { return paused_; }
   // Voices playing now, by game time.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/content/content_pack.h"
 #include "platform/content/instantiation.h"
 #include "platform/content/type_registry.h"
 #include "platform/core/component.h"
@@ -35,6 +36,25 @@ std::string Join(const std::vector<std::string>& lines) {
   std::string out;
   for (auto& l : lines) out += l + "\n";
   return out;
+}
+
+// Writes a file whole, replacing what was there.
+bool WriteFile(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return false;
+    }
+    at += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0;
 }
 
 // Reads a regular file whole. Anything else (a FIFO, a device, a folder) is refused without
@@ -161,6 +181,7 @@ class ContentLibrary::Loader {
     }
     LoadSettings(root / "settings.json");
     IndexAssets(root / "assets");
+    IndexLater(root / "later.json");
     LoadDocuments(root / "animations", "animations");
     ReadObjectFiles(root / "templates", rawTemplates_);
     ReadObjectFiles(root / "resources", rawResources_);
@@ -245,6 +266,35 @@ class ContentLibrary::Loader {
       std::string key = ext.substr(1) + "/" + entry.path().stem().string();
       if (!lib_.assets_.emplace(key, entry.path().string()).second)
         problems_.push_back(entry.path().string() + ": a second asset named '" + key + "'");
+    }
+  }
+
+  void IndexLater(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return;
+    json doc;
+    if (!ParseFile(path, doc)) return;
+    if (!doc.is_object() || !doc.contains("files") || !doc["files"].is_array())
+      return problems_.push_back(path.string() + ": expected {\"files\": [paths…]}");
+    for (const json& f : doc["files"]) {
+      if (!f.is_string() || f.get_ref<const std::string&>().rfind("assets/", 0) != 0) {
+        problems_.push_back(path.string() + ": " + f.dump() + " is not a path under assets/");
+        continue;
+      }
+      const std::string& rel = f.get_ref<const std::string&>();
+      fs::path file = fs::path(lib_.root_) / rel;
+      std::string ext = file.extension().string();
+      if (ext.size() < 2 || rel.find("..") != std::string::npos) {
+        problems_.push_back(path.string() + ": " + rel + " is not an asset's file");
+        continue;
+      }
+      std::string key = ext.substr(1) + "/" + file.stem().string();
+      if (!lib_.assets_.emplace(key, file.string()).second) {
+        problems_.push_back(path.string() + ": " + rel + " is a second asset named '" + key + "'");
+        continue;
+      }
+      lib_.waiting_.emplace(rel, key);
+      lib_.waitingKeys_.insert(key);
     }
   }
 
@@ -626,6 +676,37 @@ const ObjectProto* ContentLibrary::FindResource(std::string_view name) const {
 const json* ContentLibrary::FindDocument(std::string_view folder, std::string_view name) const {
   auto it = documents_.find(std::string(folder) + "/" + std::string(name));
   return it == documents_.end() ? nullptr : &it->second;
+}
+
+bool ContentLibrary::Waiting(std::string_view kind, std::string_view name) const {
+  return !waitingKeys_.empty() && waitingKeys_.count(std::string(kind) + "/" + std::string(name)) > 0;
+}
+
+bool ContentLibrary::Receive(std::string_view pack, std::vector<std::string>& problems) {
+  std::vector<ContentPack::File> files;
+  std::string error;
+  if (!ContentPack::Read(pack, files, error)) {
+    problems.push_back(error);
+    return false;
+  }
+  std::set<std::string> written;
+  for (const ContentPack::File& f : files) {
+    if (!waiting_.count(f.path)) {
+      problems.push_back(f.path + ": not a file the content waits for");
+      continue;
+    }
+    const std::string to = root_ + "/" + f.path;
+    // The path is checked (ContentPack): each of its folders below the root, made if missing.
+    for (size_t slash = to.find('/', root_.size() + 1); slash != std::string::npos; slash = to.find('/', slash + 1))
+      ::mkdir(to.substr(0, slash).c_str(), 0755);
+    if (!WriteFile(to, f.bytes)) problems.push_back(to + ": cannot be written (" + std::strerror(errno) + ")");
+    else written.insert(f.path);
+  }
+  for (const auto& [path, key] : waiting_)
+    if (!written.count(path)) problems.push_back(path + ": did not arrive");
+  waiting_.clear();
+  waitingKeys_.clear();
+  return true;
 }
 
 bool ContentLibrary::HasAsset(std::string_view kind, std::string_view name) const {

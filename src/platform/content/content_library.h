@@ -7,6 +7,8 @@
 //   animations/*.json   documents read by the animation module
 //   assets/**           pictures (.png), sounds (.wav), fonts (.ttf), named by their stem
 //   settings.json       project settings (physics, adverts, …)
+//   later.json          {"files": ["assets/…"…]}: assets that arrive after start-up (the web
+//                       page's second download), known from the start but read once received
 //
 // An object: {"name", "tag", "active", "position", "scale", "components": [{"type", fields…}],
 // "children": […]} or {"template": name, "name"?, "position"?, "set": {Type: {field: v}}}.
@@ -15,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -56,6 +59,16 @@ class ContentLibrary {
   std::vector<std::string> AssetNames(std::string_view kind) const;
   const nlohmann::json& settings() const { return settings_; }
 
+  // An asset of later.json not received yet: it is known (content naming it loads), but its
+  // file is not there to read.
+  bool Waiting(std::string_view kind, std::string_view name) const;
+  // Nothing is waiting any more.
+  bool complete() const { return waiting_.empty(); }
+  // Writes the waiting files of a ContentPack into the content folder, and from then on nothing
+  // waits: a file the pack lacks or that cannot be written is a missing asset, named in
+  // `problems`. False when the pack is damaged, and then nothing changes.
+  bool Receive(std::string_view pack, std::vector<std::string>& problems);
+
  private:
   class Loader;
   std::string root_;
@@ -65,6 +78,8 @@ class ContentLibrary {
   std::map<std::string, nlohmann::json, std::less<>> documents_;  // "folder/name"
   std::map<std::string, std::string, std::less<>> assets_;        // "kind/name" → path
   nlohmann::json settings_ = nlohmann::json::object();
+  std::map<std::string, std::string, std::less<>> waiting_;  // later.json path → "kind/name"
+  std::set<std::string, std::less<>> waitingKeys_;           // their "kind/name"
 };
 
 }  // namespace sky

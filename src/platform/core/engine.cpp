@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_set>
 
@@ -34,6 +35,11 @@ class ScopeResolver : public ResolveContext {
 };
 
 }  // namespace
+
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 
 Engine::Engine(EngineServices services) : services_(services), mainPrefs_(services.prefs) {}
 
@@ -90,12 +96,14 @@ void Engine::Frame(double dt) {
   // Without physics to take them before its steps, moves reach their followers here.
   if (!movedConsumed_) WalkMoves();
   FlushDestroyed();
-  if (pendingScene_) {
+  if (pendingScene_ && services_.content->complete()) {
     const SceneProto* scene = pendingScene_;
     pendingScene_ = nullptr;
     DoLoadScene(*scene);
   }
 }
+
+bool Engine::waitingForContent() const { return pendingScene_ && !services_.content->complete(); }
 
 bool Engine::LoadScene(std::string_view name) {
   const SceneProto* scene = services_.content->FindScene(name);
@@ -199,6 +207,7 @@ void Engine::QueueBegin(Component& c) {
 
 void Engine::Awaken(const std::vector<Object*>& created) {
   for (Object* o : created) o->inWorld_ = true;
+  ++findEpoch_;
   // Every new component is enabled before any is created, so bodies and colliders exist
   // when the first OnCreate looks at them.
   for (Object* o : created) {
@@ -280,6 +289,7 @@ void Engine::MarkDestroyed(Object& object) {
   if (object.pendingDestroy_) return;
   object.pendingDestroy_ = true;
   anyPendingDestroy_ = true;
+  ++findEpoch_;
   for (Transform* t : object.transform_.children_) MarkDestroyed(t->object());
 }
 
@@ -292,6 +302,7 @@ void Engine::FlushDestroyed() {
   // Hooks run during removal may mark more objects; repeat until none are left.
   while (anyPendingDestroy_) {
     anyPendingDestroy_ = false;
+    ++findEpoch_;
     std::vector<Object*> doomed;
     for (auto& o : objects_)
       if (o->pendingDestroy_) doomed.push_back(o.get());
@@ -342,6 +353,7 @@ Object* Engine::Find(std::string_view name) const {
 
 void Engine::Tag(Object& object) {
   if (object.tag_.empty()) return;
+  ++findEpoch_;
   auto& list = tagged_[object.tag_];
   // Objects are made in id order, so this is an append but for objects tagged later.
   list.insert(std::upper_bound(list.begin(), list.end(), &object,
@@ -352,6 +364,7 @@ void Engine::Tag(Object& object) {
 void Engine::Untag(Object& object) {
   auto it = tagged_.find(object.tag_);
   if (it == tagged_.end()) return;
+  ++findEpoch_;
   auto& list = it->second;
   list.erase(std::remove(list.begin(), list.end(), &object), list.end());
   if (list.empty()) tagged_.erase(it);
@@ -472,12 +485,14 @@ Object& Engine::CreateObject(std::string name) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name), nextId_++));
   Object& o = *objects_.back();
   o.inWorld_ = true;
+  ++findEpoch_;
   return o;
 }
 
 void Engine::AddToObject(Object& object, std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = &object;
+  ++findEpoch_;
   c.wantsFrame_ = c.type_->wantsFrame;
   c.seq_ = nextSeq_++;
   object.components_.push_back(std::move(component));

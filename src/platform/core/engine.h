@@ -66,6 +66,9 @@ class Engine {
   bool LoadScene(int index);
   // Loads at once (program start, tests, the simulator): objects exist and OnCreate has run.
   bool LoadSceneNow(std::string_view name);
+  // A requested load waits while content is still to arrive (the web page's second download),
+  // and happens at the end of the first frame after it has; the scene now loaded runs on.
+  bool waitingForContent() const;
   // The next scene to load plays with its saves set aside: it reads a copy of the saved
   // progress (returned, so the caller may adjust it first) and what it writes is dropped when
   // the scene after it loads. Watching a recorded run uses it, so watching saves nothing.
@@ -125,6 +128,15 @@ class Engine {
   // in the hierarchy until it moves on (the frame asks it of every hooked component).
   uint64_t hierarchyEpoch() const { return hierarchyEpoch_; }
   void HierarchyChanged() { ++hierarchyEpoch_; }
+  // Moves on whenever what the finders above can see changes: objects made, given components,
+  // tagged, switched, reparented or destroyed. An answer found at one value holds while it stays.
+  uint64_t findEpoch() const { return hierarchyEpoch_ + findEpoch_; }
+  // Camera::Main's last answer (it is asked several times a frame) and the find epoch it holds for.
+  struct FoundComponent {
+    Component* component = nullptr;
+    uint64_t epoch = 0;
+  };
+  FoundComponent& mainCameraFound() { return mainCameraFound_; }
 
   // Calls OnTransformMoved of the followers of every object moved since the last call, and of
   // their subtrees. Physics calls it before each step; once it has, frames leave moves queued
@@ -183,6 +195,15 @@ class Engine {
   // The frame walks the list; the map is only for Use and FindSystem.
   std::vector<EngineSystem*> systemOrder_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  // The same systems by their type's slot: scripts ask for systems every frame, and hashing a
+  // type's name each time was a noticeable share of a frame.
+  std::vector<EngineSystem*> systemSlots_;
+  static size_t NextSystemSlot();
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
   const SceneProto* pendingScene_ = nullptr;
   std::string activeSceneName_;
   int activeSceneIndex_ = -1;
@@ -193,6 +214,8 @@ class Engine {
   std::vector<Object*> moveWalk_;
   uint64_t nextSeq_ = 1;
   uint64_t hierarchyEpoch_ = 1;
+  uint64_t findEpoch_ = 0;
+  FoundComponent mainCameraFound_;
   RestGrid rest_{*this};
   std::vector<Object*> restWalk_;
   std::vector<Component*> woken_;

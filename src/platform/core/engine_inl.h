@@ -40,9 +40,9 @@ std::vector<T*> Engine::FindComponents() const {
 
 template <class S>
 S& Engine::Use() {
+  const size_t slot = SystemSlot<S>();
+  if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S&>(*systemSlots_[slot]);
   auto key = std::type_index(typeid(S));
-  auto it = systems_.find(key);
-  if (it != systems_.end()) return static_cast<S&>(*it->second);
   std::unique_ptr<S> system;
   if constexpr (std::is_constructible_v<S, Engine&>)
     system = std::make_unique<S>(*this);
@@ -51,13 +51,15 @@ S& Engine::Use() {
   S& ref = *system;
   systems_.emplace(key, std::move(system));
   systemOrder_.push_back(&ref);
+  if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+  systemSlots_[slot] = &ref;
   return ref;
 }
 
 template <class S>
 S* Engine::FindSystem() const {
-  auto it = systems_.find(std::type_index(typeid(S)));
-  return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  const size_t slot = SystemSlot<S>();
+  return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
 }
 
 }  // namespace sky

@@ -5,7 +5,7 @@
 namespace sky {
 
 Object::Object(Engine& engine, std::string name, uint64_t id)
-    : engine_(engine), name_(std::move(name)), id_(id), transform_(*this), life_(std::make_shared<LifeToken>()) {}
+    : engine_(engine), epoch_(&engine.hierarchyEpoch_), name_(std::move(name)), id_(id), transform_(*this), life_(std::make_shared<LifeToken>()) {}
 
 Object::~Object() { life_->alive = false; }
 
@@ -16,9 +16,8 @@ void Object::SetTag(std::string tag) {
   engine_.Tag(*this);
 }
 
-bool Object::activeInHierarchy() const {
-  const uint64_t now = engine_.hierarchyEpoch();
-  if (activeEpoch_ == now) return activeCached_;
+bool Object::FindActiveInHierarchy() const {
+  const uint64_t now = *epoch_;
   bool active = true;
   for (const Transform* t = &transform_; t && active; t = t->parent()) active = t->object().activeSelf_;
   activeEpoch_ = now;

@@ -32,7 +32,7 @@ class Object {
 
   // The object's own flag; it is active in the world only while every ancestor is active too.
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeEpoch_ == *epoch_ ? activeCached_ : FindActiveInHierarchy(); }
   // Activating delivers OnCreate to components that have not had it; deactivating ends the
   // timed sequences of this object and its children.
   void SetActive(bool active);
@@ -81,7 +81,12 @@ class Object {
   friend class Transform;
   friend class RestGrid;
 
+  bool FindActiveInHierarchy() const;
+
   Engine& engine_;
+  // The engine's hierarchy epoch, read here so the frame's check of every hooked component
+  // is a compare rather than a call.
+  const uint64_t* epoch_;
   std::string name_;
   std::string tag_;
   uint64_t id_;

@@ -56,6 +56,11 @@ void RestGrid::WakeCell(Cell& cell) {
 }
 
 void RestGrid::Update(const std::vector<Span>& spans) {
+  const auto same = [](const Span& a, const Span& b) { return a.lo == b.lo && a.hi == b.hi; };
+  if (late_.empty() && !cellsChanged_ && spans.size() == lastSpans_.size() &&
+      std::equal(spans.begin(), spans.end(), lastSpans_.begin(), same))
+    return;
+  lastSpans_.assign(spans.begin(), spans.end());
   reach_.clear();
   for (const Span& s : spans)
     if (s.lo <= s.hi) reach_.emplace_back(CellOf(s.lo - kObjectReach), CellOf(s.hi + kObjectReach));

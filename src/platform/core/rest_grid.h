@@ -65,6 +65,8 @@ class RestGrid {
   // The cell ranges the spans reached at the last Update, and whether a cell was made or
   // everything woken since: with neither changed, an Update has nothing to do.
   std::vector<std::pair<int, int>> reached_, reach_;
+  // The spans of the last Update: the same spans reach the same cells, found without a division.
+  std::vector<Span> lastSpans_;
   bool cellsChanged_ = true;
   size_t restingRoots_ = 0;
 };

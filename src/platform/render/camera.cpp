@@ -19,7 +19,14 @@ float Pixels(int n) { return static_cast<float>(std::max(n, 1)); }
 }  // namespace
 
 Camera* Camera::Main(Engine& engine) {
-  // Asked several times a frame: the usual case, one tagged camera, makes no list.
+  // Asked several times a frame, and the answer changes only with the objects.
+  Engine::FoundComponent& found = engine.mainCameraFound();
+  if (found.epoch != engine.findEpoch()) found = {Find(engine), engine.findEpoch()};
+  return static_cast<Camera*>(found.component);
+}
+
+Camera* Camera::Find(Engine& engine) {
+  // The usual case, one tagged camera, makes no list.
   if (Object* first = engine.FindWithTag("MainCamera"))
     if (auto* c = first->GetComponent<Camera>()) return c;
   for (Object* o : engine.FindAllWithTag("MainCamera"))

@@ -48,6 +48,9 @@ class Camera : public Component {
   static void Describe(Binder<Camera>& b) {
     b.Field("size", &Camera::size).Field("background", &Camera::background).Field("minWidth", &Camera::minWidth);
   }
+
+ private:
+  static Camera* Find(Engine& engine);
 };
 
 }  // namespace sky

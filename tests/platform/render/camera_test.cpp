@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/engine_fixture.h"
 
 namespace sky::test {
@@ -74,6 +77,46 @@ TEST_F(CameraTest, MainIsTheTaggedActiveCameraElseTheFirstActiveOne) {
   EXPECT_EQ(Camera::Main(*engine), &first);
   first.object().SetActive(false);
   EXPECT_EQ(Camera::Main(*engine), nullptr);
+}
+
+// Main is asked several times a frame and keeps its answer between changes: every kind of
+// change to the objects must be seen at the next ask.
+TEST_F(CameraTest, MainSeesEveryChangeOfTheObjectsAtTheNextAsk) {
+  Camera& side = MakeCamera("Side", {});
+  ASSERT_EQ(Camera::Main(*engine), &side);
+  Object& holder = engine->CreateObject("Holder");
+  holder.SetTag("MainCamera");
+  Object& hidden = engine->CreateObject("Hidden parent");
+  Camera* tagged = nullptr;
+  Camera* late = nullptr;
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    std::function<Camera*()> expected;
+  };
+  const std::vector<Step> steps = {
+      {"a tagged object without a camera", [] {}, [&] { return &side; }},
+      {"that object gets a camera", [&] { tagged = &engine->AddComponent<Camera>(holder); }, [&] { return tagged; }},
+      {"its tag is taken off", [&] { holder.SetTag(""); }, [&] { return &side; }},
+      {"another camera is made with the tag", [&] { late = &MakeCamera("Late", {}, "MainCamera"); },
+       [&] { return late; }},
+      {"it moves under a switched-off parent",
+       [&] {
+         hidden.SetActive(false);
+         late->transform().SetParent(&hidden.transform());
+       },
+       [&] { return &side; }},
+      {"the parent is switched on", [&] { hidden.SetActive(true); }, [&] { return late; }},
+      {"it is destroyed", [&] { engine->Destroy(late->object()); }, [&] { return &side; }},
+      {"the frame removes it", [&] { engine->Frame(1.0 / 60); }, [&] { return &side; }},
+      {"the first holder is tagged again", [&] { holder.SetTag("MainCamera"); }, [&] { return tagged; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    EXPECT_EQ(Camera::Main(*engine), step.expected());
+    EXPECT_EQ(Camera::Main(*engine), step.expected());  // and again, from what was kept
+  }
 }
 
 TEST_F(CameraTest, FollowsItsObject) {

@@ -69,7 +69,6 @@ bool SdlApp::Open(std::string& error, Window made) {
   vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   mixer_ = std::make_unique<SdlMixer>(log_, config_.soundLater);
-  gamepads_.Start();
   textures_ = std::make_unique<SdlTextureCache>(renderer_, content_, log_);
   textures_->UsePreloaded(config_.preloaded);
   font_ = std::make_unique<SdlFont>(renderer_);
@@ -81,10 +80,14 @@ bool SdlApp::Open(std::string& error, Window made) {
   if (fontPath.empty()) log_.Problem("No UI font in the content; text will not be drawn");
   else if (!font_->Load(fontPath, error)) return false;  // a damaged font: say so and stop, not crash later
   painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);
+  return true;
+}
+
+void SdlApp::FinishStart() {
+  gamepads_.Start();
 #ifndef __EMSCRIPTEN__
   SetIcon();  // (a browser shows the page's icon; a window icon would be decoded for nothing)
 #endif
-  return true;
 }
 
 void SdlApp::SetIcon() {
@@ -425,6 +428,7 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
   // The first screen is up: what is still decoded ahead waits for later screens, at the cost
   // of its memory all along.
   if (framesRun_ == 1 && config_.preloaded) config_.preloaded->Finish();
+  if (framesRun_ == 1) FinishStart();
 #ifndef __EMSCRIPTEN__
   // (In a browser the animation frames set the pace.)
   if (!vsync_ && !screenshot && config_.paced) {

@@ -83,6 +83,10 @@ class SdlApp {
   // False, with the reason in `error`, when no window can be had or the font is damaged.
   bool Open(std::string& error, Window made);
   bool Open(std::string& error);
+  // Pads are listened for from the end of the first frame shown (starting SDL's controller
+  // support reads the system's devices, which the first frame need not wait for); a caller
+  // that needs them sooner starts them here.
+  void StartGamepads() { gamepads_.Start(); }
   SdlMixer& mixer() { return *mixer_; }
 
   // Runs until the window closes (or the screenshot is taken). Returns the exit status.
@@ -133,6 +137,8 @@ class SdlApp {
   bool SaveScreenshot(const std::string& path);
   void PointerToPixels(float& x, float& y) const;
   void SetIcon();
+  // What a start leaves until the first frame is shown.
+  void FinishStart();
 
   SdlAppConfig config_;
   const ContentLibrary& content_;

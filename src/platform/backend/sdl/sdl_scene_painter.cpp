@@ -78,6 +78,7 @@ void SdlScenePainter::DrawPicture(std::string_view sprite, const ScreenRect& rec
   SDL_Texture* tex = sprite.empty() ? nullptr : textures_.Get(sprite);
   SDL_FRect dst{rect.x, rect.y, rect.w * fill, rect.h};
   if (!tex) {
+    if (textures_.Arriving(sprite)) return;  // no stand-in rectangle for a moment's wait
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
     SDL_RenderFillRectF(renderer_, &dst);

@@ -36,9 +36,13 @@ SDL_Texture* SdlTextureCache::FromPng(SDL_Renderer* renderer, const std::string&
   return Upload(renderer, px, path, error);
 }
 
+bool SdlTextureCache::Arriving(std::string_view name) const { return content_.Waiting("png", name); }
+
 SDL_Texture* SdlTextureCache::Get(std::string_view name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
+  // Not drawn until its file arrives, and then read as any other.
+  if (Arriving(name)) return nullptr;
   SDL_Texture* tex = nullptr;
   std::string path = content_.AssetPath("png", name);
   if (path.empty()) {

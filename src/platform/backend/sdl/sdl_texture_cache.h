@@ -1,6 +1,6 @@
 // SdlTextureCache: the pictures of the content library as renderer textures, decoded from PNG
 // on first use and kept until the renderer goes. A picture that is missing or cannot be decoded
-// is logged once and drawn as a flat rectangle of its tint.
+// is logged once and drawn as a flat rectangle of its tint; one still to arrive is not drawn.
 #pragma once
 
 #include <SDL.h>
@@ -25,6 +25,8 @@ class SdlTextureCache {
 
   // Null when the picture cannot be had.
   SDL_Texture* Get(std::string_view name);
+  // Whether the picture's file is still to arrive (then it is not drawn at all).
+  bool Arriving(std::string_view name) const;
   // Pictures decoded ahead on a worker are taken from there (it must outlive the cache).
   void UsePreloaded(PicturePreloader* preloaded) { preloaded_ = preloaded; }
 

@@ -14,6 +14,7 @@ void WebPage::FirstFrameShown() { skyhop_page_call("firstFrame", ""); }
 void WebPage::ShowFatal(const std::string& message) { skyhop_page_call("fatal", message.c_str()); }
 void WebPage::ShowNotice(const std::string& message) { skyhop_page_call("notice", message.c_str()); }
 void WebPage::SetKeepAwake(bool on) { skyhop_page_call("keepAwake", on ? "on" : ""); }
+void WebPage::SetWaitingForContent(bool on) { skyhop_page_call("waiting", on ? "on" : ""); }
 void WebPage::MarkStartStep(const std::string& step) { skyhop_page_call("mark", step.c_str()); }
 
 }  // namespace sky

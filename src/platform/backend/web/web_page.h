@@ -17,6 +17,8 @@ class WebPage {
   static void ShowNotice(const std::string& message);
   // Asks the page to keep the screen on (a wake lock, where the browser has one) or not.
   static void SetKeepAwake(bool on);
+  // A screen the player asked for waits for the rest of the content: the page says so.
+  static void SetWaitingForContent(bool on);
   // A named step of the start on the browser's performance timeline, for the start-up figures.
   static void MarkStartStep(const std::string& step);
 };
