@@ -24,7 +24,52 @@ bool RowOfRounded(float x0, float y0, float x1, float y1, float r, float y, floa
   right = x1 - inset;
   return right > left;
 }
+
+// Cuts one axis of a copy down to the part inside [0, limit]. A mirrored axis loses texels from
+// the far end of the source. False when nothing of it shows.
+bool ClipAxis(int& srcStart, int& srcSize, float& dstStart, float& dstSize, bool mirrored, int limit,
+              bool wholePixels) {
+  if (!(dstSize > 0) || srcSize <= 0) return false;
+  // The software renderer drops the fractions of a destination; cut where it would have drawn.
+  const double d0 = wholePixels ? std::trunc(dstStart) : dstStart;
+  const double d1 = d0 + (wholePixels ? std::trunc(dstSize) : dstSize);
+  const double v0 = std::max(d0, 0.0), v1 = std::min(d1, static_cast<double>(limit));
+  if (!(v1 > v0)) return false;
+  if (v0 == d0 && v1 == d1) return true;
+  const double texelsPerPixel = srcSize / (d1 - d0);
+  int a, b;
+  if (wholePixels) {
+    // Whole texels onto exactly the visible pixels: anything past the output would send it
+    // through a scratch surface again. The cut edges move by at most half a texel.
+    a = std::clamp(static_cast<int>(std::lround((v0 - d0) * texelsPerPixel)), 0, srcSize - 1);
+    b = std::clamp(static_cast<int>(std::lround((v1 - d0) * texelsPerPixel)), a + 1, srcSize);
+    dstStart = static_cast<float>(v0);
+    dstSize = static_cast<float>(v1 - v0);
+  } else {
+    // Rounded outward to whole texels with the destination recomputed from them: every texel
+    // stays exactly where it was.
+    a = std::clamp(static_cast<int>(std::floor((v0 - d0) * texelsPerPixel)), 0, srcSize - 1);
+    b = std::clamp(static_cast<int>(std::ceil((v1 - d0) * texelsPerPixel)), a + 1, srcSize);
+    dstStart = static_cast<float>(d0 + a / texelsPerPixel);
+    dstSize = static_cast<float>((b - a) / texelsPerPixel);
+  }
+  srcStart += mirrored ? srcSize - b : a;
+  srcSize = b - a;
+  return true;
+}
 }  // namespace
+
+SdlScenePainter::SdlScenePainter(SDL_Renderer* renderer, SdlTextureCache& textures, SdlFont& font)
+    : renderer_(renderer), textures_(textures), font_(font) {
+  SDL_RendererInfo info;
+  wholePixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool SdlScenePainter::ClipCopy(SDL_Rect& src, SDL_FRect& dst, bool flipX, bool flipY, int width, int height,
+                               bool wholePixels) {
+  return ClipAxis(src.x, src.w, dst.x, dst.w, flipX, width, wholePixels) &&
+         ClipAxis(src.y, src.h, dst.y, dst.h, flipY, height, wholePixels);
+}
 
 void SdlScenePainter::DrawPicture(std::string_view sprite, const ScreenRect& rect, Color color, float fill, bool flipX,
                                   bool flipY) {
@@ -42,6 +87,11 @@ void SdlScenePainter::DrawPicture(std::string_view sprite, const ScreenRect& rec
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
   SDL_Rect src{0, 0, std::max(1, static_cast<int>(tw * fill + 0.5f)), th};
+  // Only what the output shows goes to SDL: the software renderer scales a copy into a scratch
+  // surface of its whole drawn size before it clips, megabytes a frame for an overhanging backdrop.
+  SDL_Rect view;
+  SDL_RenderGetViewport(renderer_, &view);
+  if (!ClipCopy(src, dst, flipX, flipY, view.w, view.h, wholePixels_)) return;
   SDL_SetTextureColorMod(tex, Byte(color.r), Byte(color.g), Byte(color.b));
   SDL_SetTextureAlphaMod(tex, Byte(color.a));
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
