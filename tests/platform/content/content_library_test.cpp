@@ -113,25 +113,23 @@ std::string Nested(int depth, const std::string& inside = "1") {
   return std::string(static_cast<size_t>(depth), '[') + inside + std::string(static_cast<size_t>(depth), ']');
 }
 
-// Ten templates, each holding ten instances of the one before: 10^10 objects if built.
-void WriteTemplateBomb(const fs::path& dir) {
+// Templates B1 … B`layers`, each holding ten instances of the one before, over a one-object B0.
+void WriteTemplateLayers(const fs::path& dir, int layers) {
   std::ofstream(dir / "templates/B0.json") << R"({"name": "Leaf"})";
-  for (int i = 1; i < 10; ++i) {
+  for (int i = 1; i <= layers; ++i) {
     std::string children;
     for (int k = 0; k < 10; ++k) children += std::string(k ? "," : "") + R"({"template": "B)" + std::to_string(i - 1) + "\"}";
     std::ofstream(dir / ("templates/B" + std::to_string(i) + ".json")) << R"({"name": "Layer", "children": [)" + children + "]}";
   }
 }
 
+// Ten templates, each holding ten instances of the one before: 10^10 objects if built.
+void WriteTemplateBomb(const fs::path& dir) { WriteTemplateLayers(dir, 9); }
+
 // Each of ten templates holds four instances of a 11,111-object one: under the cap of one
 // instantiation, but near half a million objects in all, from a few kilobytes of files.
 void WriteWideTemplateBomb(const fs::path& dir) {
-  std::ofstream(dir / "templates/B0.json") << R"({"name": "Leaf"})";
-  for (int i = 1; i < 5; ++i) {
-    std::string children;
-    for (int k = 0; k < 10; ++k) children += std::string(k ? "," : "") + R"({"template": "B)" + std::to_string(i - 1) + "\"}";
-    std::ofstream(dir / ("templates/B" + std::to_string(i) + ".json")) << R"({"name": "Layer", "children": [)" + children + "]}";
-  }
+  WriteTemplateLayers(dir, 4);
   for (int a = 0; a < 10; ++a) {
     std::ofstream(dir / ("templates/W" + std::to_string(a) + ".json"))
         << R"({"name": "Wide", "children": [{"template": "B4"}, {"template": "B4"}, {"template": "B4"}, {"template": "B4"}]})";
