@@ -18,6 +18,7 @@
 #include "run/daily_course.h"
 #include "run/daily_run.h"
 #include "run/death_controller.h"
+#include "platform/core/process_state.h"
 #include "run/ghost_track.h"
 #include "run/run_code.h"
 #include "sim/sim_autoplay_host.h"
@@ -34,6 +35,9 @@ struct Daily {
   std::unique_ptr<sky::SimProcess> process;
   std::unique_ptr<sky::SimAutoplayHost> host;
   std::string code;
+  // The day and the progress this process plays on: other benchmarks reset every class-wide
+  // value when they start their own engines, which would take the daily course away.
+  sky::ProcessState::Saved values;
 
   Daily() {
     sky::SimOptions options;
@@ -46,12 +50,14 @@ struct Daily {
     sky::PlayAutoplayRun(*host, settings, aim, 1);
     const sky::DailyBook book = sky::DailyBook::Read(process->prefs(), kDay);
     if (const sky::DailyEntry* today = book.Find(kDay)) code = today->ghost;
+    values = sky::ProcessState::SaveAll();
   }
 
   sky::Engine& engine() { return process->engine(); }
 
   // A fresh try of the day's course; the chaser kept away so the frames stay alike.
   void Start(bool ghost) {
+    values.PutBack();
     engine().prefs().WriteInt(sky::DailyRun::kGhostKey, ghost ? 1 : 0);
     engine().LoadSceneNow(sky::DailyCourse::kScene);
     if (auto* chaser = engine().FindComponent<sky::DeathController>()) chaser->timeToStress = 1 << 30;
@@ -64,6 +70,12 @@ Daily& Shared() {
   return daily;
 }
 
+bool GhostDrawn(Daily& daily) {
+  const sky::Object* drawn = daily.engine().Find("Daily Ghost");
+  const sky::SpriteRenderer* picture = drawn ? drawn->GetComponent<sky::SpriteRenderer>() : nullptr;
+  return picture && picture->sprite;
+}
+
 void BM_DailyFrame(benchmark::State& state) {
   Daily& daily = Shared();
   const bool ghost = state.range(0) != 0;
@@ -73,18 +85,21 @@ void BM_DailyFrame(benchmark::State& state) {
   }
   daily.Start(ghost);
   int frames = 0;
+  // Looked at before each new course as well as at the end: a run of iterations may end a few
+  // frames into a course, before the ghost has come on.
+  bool drawn = false;
   for (auto _ : state) {
     if (++frames == kFramesPerCourse) {
       state.PauseTiming();
+      drawn = drawn || GhostDrawn(daily);
       daily.Start(ghost);
       frames = 0;
       state.ResumeTiming();
     }
     daily.engine().Frame(kFrame);
   }
-  const sky::Object* drawn = daily.engine().Find("Daily Ghost");
-  const sky::SpriteRenderer* picture = drawn ? drawn->GetComponent<sky::SpriteRenderer>() : nullptr;
-  if (ghost && !(picture && picture->sprite)) state.SkipWithError("no ghost was drawn");
+  drawn = drawn || GhostDrawn(daily);
+  if (ghost && !drawn) state.SkipWithError("no ghost was drawn");
 }
 BENCHMARK(BM_DailyFrame)->Arg(0)->Arg(1)->ArgName("ghost")->Unit(benchmark::kMicrosecond);
 
