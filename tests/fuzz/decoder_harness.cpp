@@ -89,8 +89,10 @@ std::string FeedContentPack(const uint8_t* data, size_t size) {
   }
   size_t total = 0;
   for (const ContentPack::File& f : files) {
-    if (f.path.empty() || f.path.front() == '/' || f.path.find("..") != std::string::npos ||
-        f.path.find('\\') != std::string::npos || f.path.find("//") != std::string::npos)
+    const std::string wrapped = "/" + f.path + "/";
+    if (f.path.empty() || f.path.front() == '/' || wrapped.find("/../") != std::string::npos ||
+        wrapped.find("/./") != std::string::npos || f.path.find('\\') != std::string::npos ||
+        f.path.find("//") != std::string::npos)
       return "a path that may leave the content folder: " + f.path;
     if (!f.bytes.empty() && (f.bytes.data() < pack.data() || f.bytes.data() + f.bytes.size() > pack.data() + pack.size()))
       return "a file's bytes lie outside the pack: " + f.path;

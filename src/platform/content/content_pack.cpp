@@ -46,6 +46,8 @@ bool ContentPack::Read(std::string_view pack, std::vector<File>& files, std::str
     error = "the pack's header is not a list of files";
     return false;
   }
+  // Filled aside and handed over whole: a pack refused half-way hands over nothing.
+  std::vector<File> read;
   size_t at = head + length;
   for (const auto& f : header["files"]) {
     if (!f.is_object() || !f.contains("path") || !f["path"].is_string() || !f.contains("size") ||
@@ -63,14 +65,14 @@ bool ContentPack::Read(std::string_view pack, std::vector<File>& files, std::str
       error = "the pack ends inside " + path;
       return false;
     }
-    files.push_back({std::move(path), pack.substr(at, static_cast<size_t>(size))});
+    read.push_back({std::move(path), pack.substr(at, static_cast<size_t>(size))});
     at += static_cast<size_t>(size);
   }
   if (at != pack.size()) {
     error = "the pack holds more than its header lists";
-    files.clear();
     return false;
   }
+  files = std::move(read);
   return true;
 }
 

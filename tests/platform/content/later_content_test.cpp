@@ -40,6 +40,11 @@ std::string Pack(const Files& files, const std::string& header = "") {
   return out;
 }
 
+std::string WithoutLastByte(std::string pack) {
+  pack.pop_back();
+  return pack;
+}
+
 TEST(ContentPack, ReadsItsFilesInOrder) {
   std::vector<ContentPack::File> files;
   std::string error;
@@ -74,6 +79,8 @@ TEST(ContentPack, RefusesEveryKindOfDamage) {
       {"an absolute path", Pack({{"/etc/x", "1"}}), "outside the content"},
       {"an empty part", Pack({{"assets//x.png", "1"}}), "outside the content"},
       {"a backslash", Pack({{"assets\\\\x.png", "1"}}), "outside the content"},
+      {"a good file, then one outside", Pack({{"assets/a.png", "1"}, {"../x.png", "2"}}), "outside the content"},
+      {"a good file, then one cut short", WithoutLastByte(Pack({{"assets/a.png", "1"}, {"assets/b.png", "22"}})), "ends inside"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
