@@ -119,9 +119,9 @@ def first_screen_names(src):
     with open(os.path.join(scenes, 'index.json'), encoding='utf-8') as f:
         index = json.load(f)
     bases = index.get('bases', {})
-    names, todo, seen = set(), [index['scenes'][0]['file']], set()
-    while todo:
-        name = todo.pop()
+    names, waiting, seen = set(), [index['scenes'][0]['file']], set()
+    while waiting:
+        name = waiting.pop()
         if name in seen:
             continue
         seen.add(name)
@@ -130,7 +130,7 @@ def first_screen_names(src):
         base = doc.get('base', [])
         for b in [base] if isinstance(base, str) else base:
             if b in bases:
-                todo.append(bases[b])
+                waiting.append(bases[b])
         strings_in(doc.get('objects', []), names)
         strings_in(doc.get('overrides', {}), names)
     return names
