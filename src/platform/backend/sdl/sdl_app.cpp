@@ -71,6 +71,7 @@ bool SdlApp::Open(std::string& error, Window made) {
   mixer_ = std::make_unique<SdlMixer>(log_, config_.soundLater);
   textures_ = std::make_unique<SdlTextureCache>(renderer_, content_, log_);
   textures_->UsePreloaded(config_.preloaded);
+  if (info.flags & SDL_RENDERER_SOFTWARE) textures_->KeepOpaqueIn(SDL_GetWindowPixelFormat(window_));
   font_ = std::make_unique<SdlFont>(renderer_);
   std::string fontPath = content_.AssetPath("ttf", "ui_font");
   if (fontPath.empty()) {

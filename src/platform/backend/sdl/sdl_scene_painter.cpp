@@ -94,6 +94,8 @@ void SdlScenePainter::DrawPicture(std::string_view sprite, const ScreenRect& rec
   if (!ClipCopy(src, dst, flipX, flipY, view.w, view.h, wholePixels_)) return;
   SDL_SetTextureColorMod(tex, Byte(color.r), Byte(color.g), Byte(color.b));
   SDL_SetTextureAlphaMod(tex, Byte(color.a));
+  if (textures_.Opaque(tex))
+    SDL_SetTextureBlendMode(tex, Byte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
 }

@@ -1,5 +1,8 @@
 #include "platform/backend/sdl/sdl_texture_cache.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/content/content_library.h"
 #include "platform/render/picture_file.h"
 #include "platform/render/picture_preloader.h"
@@ -15,8 +18,9 @@ SdlTextureCache::~SdlTextureCache() {
 
 namespace {
 
-SDL_Texture* Upload(SDL_Renderer* renderer, const PictureFile::Pixels& px, const std::string& path, std::string& error) {
-  SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+SDL_Texture* Upload(SDL_Renderer* renderer, const PictureFile::Pixels& px, Uint32 format, const std::string& path,
+                    std::string& error) {
+  SDL_Texture* tex = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
   if (!tex) {
     error = "picture " + path + ": " + SDL_GetError();
     return nullptr;
@@ -27,13 +31,61 @@ SDL_Texture* Upload(SDL_Renderer* renderer, const PictureFile::Pixels& px, const
   return tex;
 }
 
+bool AllOpaque(const PictureFile::Pixels& px) {
+  const unsigned char* p = px.rgba.get();
+  const size_t bytes = static_cast<size_t>(px.width) * px.height * 4;
+  for (size_t i = 3; i < bytes; i += 4)
+    if (p[i] != 255) return false;
+  return true;
+}
+
+// Rewrites opaque RGBA pixels, in place, as `format` (four bytes a pixel, eight bits a channel).
+bool Repack(PictureFile::Pixels& px, Uint32 format) {
+  SDL_PixelFormat* f = SDL_AllocFormat(format);
+  if (!f) return false;
+  const bool fits = f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
+  const int rs = f->Rshift, gs = f->Gshift, bs = f->Bshift;
+  const Uint32 a = f->Amask;
+  SDL_FreeFormat(f);
+  if (!fits) return false;
+  unsigned char* p = px.rgba.get();
+  const size_t bytes = static_cast<size_t>(px.width) * px.height * 4;
+  for (size_t i = 0; i < bytes; i += 4) {
+    const Uint32 v = Uint32{p[i]} << rs | Uint32{p[i + 1]} << gs | Uint32{p[i + 2]} << bs | a;
+    std::memcpy(p + i, &v, 4);
+  }
+  return true;
+}
+
 }  // namespace
 
 SDL_Texture* SdlTextureCache::FromPng(SDL_Renderer* renderer, const std::string& path, std::string& error) {
   PictureFile::Pixels px;
   if (!PictureFile::Read(path, px, error)) return nullptr;
   PictureFile::BleedEdges(px);
-  return Upload(renderer, px, path, error);
+  return Upload(renderer, px, SDL_PIXELFORMAT_RGBA32, path, error);
+}
+
+void SdlTextureCache::KeepOpaqueIn(Uint32 format) {
+  opaqueFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+  SDL_RendererInfo info{};
+  if (SDL_BYTESPERPIXEL(format) != 4 || SDL_GetRendererInfo(renderer_, &info) != 0) return;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == format) opaqueFormat_ = format;
+}
+
+SDL_Texture* SdlTextureCache::Store(PictureFile::Pixels& px, const std::string& path, std::string& error) {
+  const bool opaque = opaqueFormat_ != SDL_PIXELFORMAT_UNKNOWN && AllOpaque(px) && Repack(px, opaqueFormat_);
+  SDL_Texture* tex = Upload(renderer_, px, opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_RGBA32}, path, error);
+  if (tex && opaque) {
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    opaque_.push_back(tex);
+  }
+  return tex;
+}
+
+bool SdlTextureCache::Opaque(const SDL_Texture* texture) const {
+  return std::find(opaque_.begin(), opaque_.end(), texture) != opaque_.end();
 }
 
 bool SdlTextureCache::Arriving(std::string_view name) const { return content_.Waiting("png", name); }
@@ -50,8 +102,14 @@ SDL_Texture* SdlTextureCache::Get(std::string_view name) {
   } else {
     std::string error;
     PictureFile::Pixels px;
-    if (preloaded_ && preloaded_->Take(name, px, error)) tex = px.rgba ? Upload(renderer_, px, path, error) : nullptr;
-    else tex = FromPng(renderer_, path, error);
+    bool read = false;
+    if (preloaded_ && preloaded_->Take(name, px, error)) {
+      read = px.rgba != nullptr;
+    } else if (PictureFile::Read(path, px, error)) {
+      PictureFile::BleedEdges(px);
+      read = true;
+    }
+    tex = read ? Store(px, path, error) : nullptr;
     if (!tex) log_.Problem("Cannot load picture " + std::string(name) + ": " + error);
   }
   textures_.emplace(std::string(name), tex);

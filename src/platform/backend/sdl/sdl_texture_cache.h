@@ -8,6 +8,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/render/picture_file.h"
 
 namespace sky {
 
@@ -29,17 +32,30 @@ class SdlTextureCache {
   bool Arriving(std::string_view name) const;
   // Pictures decoded ahead on a worker are taken from there (it must outlive the cache).
   void UsePreloaded(PicturePreloader* preloaded) { preloaded_ = preloaded; }
+  // Pictures without a see-through pixel are kept in `format`, the software renderer's output
+  // format, and copied unblended when not faded: that renderer scales them straight into its
+  // output then, not through a scratch surface of their drawn size (a window-sized backdrop:
+  // 1.4 MB every frame). Drawn faded onto an output without alpha, SDL rounds their blend its own
+  // way (a level or two off). Pictures loaded before keep their format; a format the renderer
+  // does not take as it is changes nothing.
+  void KeepOpaqueIn(Uint32 format);
+  // Whether `texture` is one of those opaque pictures.
+  bool Opaque(const SDL_Texture* texture) const;
 
   // Reads a PNG file into an RGBA texture; fills `error` (naming the file) and returns null on
   // failure.
   static SDL_Texture* FromPng(SDL_Renderer* renderer, const std::string& path, std::string& error);
 
  private:
+  SDL_Texture* Store(PictureFile::Pixels& px, const std::string& path, std::string& error);
+
   SDL_Renderer* renderer_;
   const ContentLibrary& content_;
   Log& log_;
   PicturePreloader* preloaded_ = nullptr;
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_UNKNOWN;
   std::map<std::string, SDL_Texture*, std::less<>> textures_;  // null: known to be missing
+  std::vector<const SDL_Texture*> opaque_;
 };
 
 }  // namespace sky
