@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/math.h"
+
 namespace sky {
 
 namespace {
-// Sums of frame times drift by a few ulps; a wait of 2 s must end on the 120th 1/60 s frame.
-constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {
