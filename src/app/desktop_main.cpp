@@ -188,8 +188,10 @@ int main(int argc, char** argv) {
   using namespace sky;
   const auto started = std::chrono::steady_clock::now();
 #ifdef __GLIBC__
-  // The start-up workers would each get a malloc arena that keeps its memory after they end.
-  mallopt(M_ARENA_MAX, 1);
+  // The start-up workers would each get a malloc arena that keeps its memory after they end;
+  // they share one. Not the main thread's: sharing that, the content worker and the driver's
+  // start took turns at its lock thousands of times and held the first frame back by ~8 ms.
+  mallopt(M_ARENA_MAX, 2);
 #endif
   SDL_SetMainReady();
   DesktopOptions options;
