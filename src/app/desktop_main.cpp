@@ -100,6 +100,8 @@ sky::SdlAppConfig WindowConfig(const sky::DesktopOptions& options, std::chrono::
   config.frames = options.frames;
   config.started = started;
   config.measure = options.frameStats;
+  // A sound server can take tens of milliseconds to open a device: not before the first frame.
+  config.soundLater = true;
   config.paced = !options.unpaced;
   // The bot plans in frames of 1/60 s; unpaced frames would otherwise be mere instants.
   config.fixedStep = options.autoplay.runs > 0 || !options.watch.empty() || options.unpaced;
@@ -233,7 +235,7 @@ int main(int argc, char** argv) {
   {
     SdlApp app(start.config, *start.content, log);
     std::unique_ptr<Engine> engine;
-    if (app.Open(error, start.window)) {  // the sound device comes with the window
+    if (app.Open(error, start.window)) {  // the sound device opens after the first frame
       BootConfig boot;
       boot.services = {start.content.get(), start.prefs.get(), &clock, &ads, &log, &random};
       boot.houseAds = &ads;

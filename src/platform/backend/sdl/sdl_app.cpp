@@ -87,6 +87,8 @@ bool SdlApp::Open(std::string& error, Window made) {
 void SdlApp::FinishStart() {
   gamepads_.Start();
 #ifndef __EMSCRIPTEN__
+  // (A page opens its sound at the first touch.) What the first frame started plays from here.
+  mixer_->OpenDevice();
   SetIcon();  // (a browser shows the page's icon; a window icon would be decoded for nothing)
 #endif
 }
