@@ -267,20 +267,53 @@ void BM_GameplayFrameOverTwin(benchmark::State& state, const char* scene) {
   twin->Step(step, 8, 3);
   std::vector<double> turns;
   turns.reserve(static_cast<size_t>(state.max_iterations));
+  // Each side goes first in every other turn, so neither always starts with the other's data
+  // in the caches.
+  std::vector<double> byOrder[2];
+  std::vector<double> frameTimes, rawTimes;
+  bool twinFirst = false;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) run.engine->Frame(kFrame);
-    const auto t1 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) twin->Step(step, 8, 3);
-    const auto t2 = Clock::now();
-    turns.push_back(std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count() / kBatch);
+    Clock::duration frame{}, raw{};
+    for (int side = 0; side < 2; ++side) {
+      const auto t0 = Clock::now();
+      if ((side == 0) == twinFirst) {
+        for (int i = 0; i < kBatch; ++i) twin->Step(step, 8, 3);
+        raw = Clock::now() - t0;
+      } else {
+        for (int i = 0; i < kBatch; ++i) run.engine->Frame(kFrame);
+        frame = Clock::now() - t0;
+      }
+    }
+    const double ratio = std::chrono::duration<double>(frame).count() / std::chrono::duration<double>(raw).count();
+    turns.push_back(ratio);
+    frameTimes.push_back(std::chrono::duration<double, std::micro>(frame).count() / kBatch);
+    rawTimes.push_back(std::chrono::duration<double, std::micro>(raw).count() / kBatch);
+    byOrder[twinFirst ? 1 : 0].push_back(ratio);
+    twinFirst = !twinFirst;
+    state.SetIterationTime(std::chrono::duration<double>(frame).count() / kBatch);
   }
-  auto middle = turns.begin() + static_cast<std::ptrdiff_t>(turns.size() / 2);
-  std::nth_element(turns.begin(), middle, turns.end());
-  state.counters["ratio"] = turns.empty() ? 0 : *middle;
+  const auto median = [](std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    return *middle;
+  };
+  state.counters["ratio"] = median(turns);
+  state.counters["ratio_frame_first"] = median(byOrder[0]);
+  state.counters["ratio_twin_first"] = median(byOrder[1]);
+  state.counters["bodies"] = static_cast<double>(twin->GetBodyCount());
+  state.counters["frame_us"] = median(frameTimes);
+  state.counters["raw_us"] = median(rawTimes);
 }
 BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level01, "Level01")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level02, "Level02")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level03, "Level03")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level04, "Level04")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level05, "Level05")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level06, "Level06")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level07, "Level07")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level08, "Level08")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level09, "Level09")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GameplayFrameOverTwin, Level10, "Level10")->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The frame after `landings` landings and the frame at the start of a run, taken in turns: two

@@ -7,7 +7,7 @@
 namespace sky {
 
 namespace {
-const Registration<DeactivateGame> kRegistration("DeactivateGame");
+const Registration<DeactivateGame> kDeactivateGameRegistration("DeactivateGame");
 }
 
 void DeactivateGame::OnBegin() {

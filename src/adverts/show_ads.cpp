@@ -11,7 +11,7 @@
 namespace sky {
 
 namespace {
-const Registration<ShowAds> kRegistration("ShowAds");
+const Registration<ShowAds> kShowAdsRegistration("ShowAds");
 constexpr double kReadyPollSeconds = 0.25;
 }  // namespace
 

@@ -14,7 +14,7 @@
 namespace sky {
 
 namespace {
-const Registration<ShowRewardedVideo> kRegistration("ShowRewardedVideo");
+const Registration<ShowRewardedVideo> kShowRewardedVideoRegistration("ShowRewardedVideo");
 constexpr const char* kWatchedKey = "RewardVideosWatched";
 constexpr const char* kCoinsKey = "Coins";
 

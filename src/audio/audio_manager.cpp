@@ -8,7 +8,7 @@
 namespace sky {
 
 namespace {
-const Registration<AudioManager> kRegistration("AudioManager");
+const Registration<AudioManager> kAudioManagerRegistration("AudioManager");
 
 // One step of a fade; a rate of zero or less (or a frame of no time at all with it) jumps
 // straight to the bound instead of dividing by zero.

@@ -3,7 +3,7 @@
 namespace sky {
 
 namespace {
-const Registration<BackgroundSoundManager> kRegistration("BackgroundSoundManager");
+const Registration<BackgroundSoundManager> kBackgroundSoundManagerRegistration("BackgroundSoundManager");
 }
 
 void BackgroundSoundManager::OnCreate() {

@@ -7,7 +7,7 @@
 namespace sky {
 
 namespace {
-const Registration<ChangeMusicState> kRegistration("ChangeMusicState");
+const Registration<ChangeMusicState> kChangeMusicStateRegistration("ChangeMusicState");
 }
 
 void ChangeMusicState::SwapState() {

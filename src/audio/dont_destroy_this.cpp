@@ -5,7 +5,7 @@
 namespace sky {
 
 namespace {
-const Registration<DontDestroyThis> kRegistration("DontDestroyThis");
+const Registration<DontDestroyThis> kDontDestroyThisRegistration("DontDestroyThis");
 }
 
 void DontDestroyThis::OnCreate() {

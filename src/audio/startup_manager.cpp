@@ -7,7 +7,7 @@
 namespace sky {
 
 namespace {
-const Registration<StartupManager> kRegistration("StartupManager");
+const Registration<StartupManager> kStartupManagerRegistration("StartupManager");
 constexpr const char* kMusicKey = "isMusicTurnedOn";
 constexpr const char* kPlayerName = "AudioManager";
 }  // namespace

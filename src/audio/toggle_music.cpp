@@ -5,7 +5,7 @@
 namespace sky {
 
 namespace {
-const Registration<toggleMusic> kRegistration("toggleMusic");
+const Registration<toggleMusic> kToggleMusicRegistration("toggleMusic");
 }
 
 void toggleMusic::OnCreate() { Follow(); }

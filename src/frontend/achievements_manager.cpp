@@ -28,7 +28,7 @@ struct AchievementsManager::Entry {
 
 namespace {
 
-const Registration<AchievementsManager> kRegistration("AchievementsManager");
+const Registration<AchievementsManager> kAchievementsManagerRegistration("AchievementsManager");
 
 }  // namespace
 

@@ -4,7 +4,7 @@ namespace sky {
 
 namespace {
 
-const Registration<BackKey> kRegistration("BackKey");
+const Registration<BackKey> kBackKeyRegistration("BackKey");
 
 }  // namespace
 

@@ -18,7 +18,7 @@ namespace sky {
 
 namespace {
 
-const Registration<Chest> kRegistration("Chest");
+const Registration<Chest> kChestRegistration("Chest");
 
 constexpr uint64_t kTicksPerMillisecond = 10'000;
 constexpr const char* kKey = "LastChestOpen";

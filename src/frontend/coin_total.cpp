@@ -14,7 +14,7 @@ namespace sky {
 
 namespace {
 
-const Registration<CoinTotal> kRegistration("CoinTotal");
+const Registration<CoinTotal> kCoinTotalRegistration("CoinTotal");
 
 void SetVisible(UiRect& r, bool on) {
   if (auto* image = r.object().GetComponent<Image>()) image->enabled = on;

@@ -9,7 +9,7 @@
 namespace sky {
 
 namespace {
-const Registration<GhostSwitch> kRegistration("GhostSwitch");
+const Registration<GhostSwitch> kGhostSwitchRegistration("GhostSwitch");
 }
 
 void GhostSwitch::OnCreate() { Follow(); }

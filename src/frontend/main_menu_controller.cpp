@@ -13,7 +13,7 @@ namespace sky {
 
 namespace {
 
-const Registration<MainMenuController> kRegistration("MainMenuController");
+const Registration<MainMenuController> kMainMenuControllerRegistration("MainMenuController");
 
 struct LevelScene {
   int32_t level;
@@ -21,7 +21,7 @@ struct LevelScene {
   bool needsCharacter06;
 };
 
-constexpr std::array<LevelScene, 10> kLevels{{
+constexpr std::array<LevelScene, 10> kLevelScenes{{
     {1, "Level01", false},
     {2, "Level02", false},
     {3, "Level03", false},
@@ -35,7 +35,7 @@ constexpr std::array<LevelScene, 10> kLevels{{
 }};
 
 const LevelScene* FindLevel(int32_t level) {
-  for (const LevelScene& l : kLevels)
+  for (const LevelScene& l : kLevelScenes)
     if (l.level == level) return &l;
   return nullptr;
 }

@@ -4,7 +4,7 @@ namespace sky {
 
 namespace {
 
-const Registration<MainMenuManager> kRegistration("MainMenuManager");
+const Registration<MainMenuManager> kMainMenuManagerRegistration("MainMenuManager");
 
 }  // namespace
 

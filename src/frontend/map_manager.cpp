@@ -29,7 +29,7 @@ struct MapManager::Level {
 };
 
 namespace {
-const Registration<MapManager> kRegistration("MapManager");
+const Registration<MapManager> kMapManagerRegistration("MapManager");
 }
 
 const std::array<MapManager::Level, 9>& MapManager::Levels() {

@@ -9,7 +9,7 @@ namespace sky {
 
 namespace {
 
-const Registration<MapStars> kRegistration("MapStars");
+const Registration<MapStars> kMapStarsRegistration("MapStars");
 
 }  // namespace
 

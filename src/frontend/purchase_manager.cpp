@@ -6,7 +6,7 @@
 namespace sky {
 
 namespace {
-const Registration<PurchaseManager> kRegistration("PurchaseManager");
+const Registration<PurchaseManager> kPurchaseManagerRegistration("PurchaseManager");
 }
 
 void PurchaseManager::OnCreate() {

@@ -14,7 +14,7 @@ struct ResetAchievements::Value {
 };
 
 namespace {
-const Registration<ResetAchievements> kRegistration("ResetAchievements");
+const Registration<ResetAchievements> kResetAchievementsRegistration("ResetAchievements");
 }
 
 const ResetAchievements::Value* ResetAchievements::Values() {

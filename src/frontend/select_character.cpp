@@ -21,7 +21,7 @@ struct SelectCharacter::Item {
 };
 
 namespace {
-const Registration<SelectCharacter> kRegistration("SelectCharacter");
+const Registration<SelectCharacter> kSelectCharacterRegistration("SelectCharacter");
 }
 
 const SelectCharacter::Item& SelectCharacter::ItemOf(int item) {

@@ -18,7 +18,7 @@ struct UpgradeBackgrounds::Item {
 };
 
 namespace {
-const Registration<UpgradeBackgrounds> kRegistration("UpgradeBackgrounds");
+const Registration<UpgradeBackgrounds> kUpgradeBackgroundsRegistration("UpgradeBackgrounds");
 }
 
 const UpgradeBackgrounds::Item& UpgradeBackgrounds::ItemOf(int item) {

@@ -3,7 +3,7 @@
 namespace sky {
 
 namespace {
-const Registration<AchievementUnlocked> kRegistration("AchievementUnlocked");
+const Registration<AchievementUnlocked> kAchievementUnlockedRegistration("AchievementUnlocked");
 }  // namespace
 
 void AchievementUnlocked::OnCreate() {

@@ -16,7 +16,7 @@
 namespace sky {
 
 namespace {
-const Registration<GameOverManager> kRegistration("GameOverManager");
+const Registration<GameOverManager> kGameOverManagerRegistration("GameOverManager");
 
 void SetActive(const Ref<Object>& object, bool active) {
   if (object) object->SetActive(active);

@@ -9,7 +9,7 @@
 namespace sky {
 
 namespace {
-const Registration<NewBestBanner> kRegistration("NewBestBanner");
+const Registration<NewBestBanner> kNewBestBannerRegistration("NewBestBanner");
 }
 
 void NewBestBanner::OnCreate() {

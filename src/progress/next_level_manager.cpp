@@ -5,7 +5,7 @@
 namespace sky {
 
 namespace {
-const Registration<NextLevelManager> kRegistration("NextLevelManager");
+const Registration<NextLevelManager> kNextLevelManagerRegistration("NextLevelManager");
 constexpr double kFanfareDelaySeconds = 0.5;
 }  // namespace
 

@@ -17,7 +17,7 @@
 namespace sky {
 
 namespace {
-const Registration<ScoreManager> kRegistration("ScoreManager");
+const Registration<ScoreManager> kScoreManagerRegistration("ScoreManager");
 
 // Counters only grow; a damaged store holding a value near the top must not overflow.
 int32_t Raised(int32_t value, int32_t by) {

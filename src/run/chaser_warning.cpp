@@ -15,7 +15,7 @@
 namespace sky {
 
 namespace {
-const Registration<ChaserWarning> kRegistration("ChaserWarning");
+const Registration<ChaserWarning> kChaserWarningRegistration("ChaserWarning");
 constexpr float kNever = 1e9f;
 }  // namespace
 

@@ -9,7 +9,7 @@
 namespace sky {
 
 namespace {
-const Registration<coin> kRegistration("coin");
+const Registration<coin> kCoinRegistration("coin");
 }
 
 void coin::Describe(Binder<coin>& b) { b.Field("Fan", &coin::Fan); }

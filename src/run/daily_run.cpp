@@ -23,7 +23,7 @@ namespace sky {
 
 namespace {
 
-const Registration<DailyRun> kRegistration("DailyRun");
+const Registration<DailyRun> kDailyRunRegistration("DailyRun");
 
 // The picture a character template draws, for a ghost of that character.
 SpriteRef CharacterPicture(int character) {

@@ -8,7 +8,7 @@
 namespace sky {
 
 namespace {
-const Registration<DeathController> kRegistration("DeathController");
+const Registration<DeathController> kDeathControllerRegistration("DeathController");
 }
 
 void DeathController::OnBegin() {

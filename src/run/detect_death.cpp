@@ -8,7 +8,7 @@
 namespace sky {
 
 namespace {
-const Registration<DetectDeath> kRegistration("DetectDeath");
+const Registration<DetectDeath> kDetectDeathRegistration("DetectDeath");
 }
 
 void DetectDeath::OnOverlapBegin(Collider& other) {

@@ -11,7 +11,7 @@
 namespace sky {
 
 namespace {
-const Registration<DetectPlayer> kRegistration("DetectPlayer");
+const Registration<DetectPlayer> kDetectPlayerRegistration("DetectPlayer");
 }
 
 void DetectPlayer::OnOverlapBegin(Collider& other) {

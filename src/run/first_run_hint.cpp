@@ -19,7 +19,7 @@
 namespace sky {
 
 namespace {
-const Registration<FirstRunHint> kRegistration("FirstRunHint");
+const Registration<FirstRunHint> kFirstRunHintRegistration("FirstRunHint");
 
 constexpr float kFrame = 1.0f / 60;
 constexpr float kPressAt = 0.25f;  // seconds into the loop the finger is down

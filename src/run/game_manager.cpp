@@ -20,7 +20,7 @@ namespace sky {
 
 namespace {
 
-const Registration<GameManager> kRegistration("GameManager");
+const Registration<GameManager> kGameManagerRegistration("GameManager");
 
 struct TemplateField {
   const char* name;

@@ -10,7 +10,7 @@ namespace sky {
 
 namespace {
 
-const Registration<GhostDrawer> kRegistration("GhostDrawer");
+const Registration<GhostDrawer> kGhostDrawerRegistration("GhostDrawer");
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 namespace sky {
 
 namespace {
-const Registration<JumpButtonScript> kRegistration("JumpButtonScript");
+const Registration<JumpButtonScript> kJumpButtonScriptRegistration("JumpButtonScript");
 }
 
 void JumpButtonScript::OnPointerDown(PointerEvent&) {

@@ -6,7 +6,7 @@
 namespace sky {
 
 namespace {
-const Registration<makeParent> kRegistration("makeParent");
+const Registration<makeParent> kMakeParentRegistration("makeParent");
 }
 
 void makeParent::OnContactBegin(Collision& collision) {

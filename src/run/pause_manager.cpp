@@ -15,7 +15,7 @@
 namespace sky {
 
 namespace {
-const Registration<PauseManager> kRegistration("PauseManager");
+const Registration<PauseManager> kPauseManagerRegistration("PauseManager");
 
 // The charge is thrown away, not released: a pause must never fire a jump. What is held is
 // called off too, so lifting the finger later releases nothing.

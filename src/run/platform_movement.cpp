@@ -9,7 +9,7 @@
 namespace sky {
 
 namespace {
-const Registration<PlatformMovement> kRegistration("PlatformMovement");
+const Registration<PlatformMovement> kPlatformMovementRegistration("PlatformMovement");
 }
 
 void PlatformMovement::OnBegin() {

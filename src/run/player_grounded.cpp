@@ -8,7 +8,7 @@
 namespace sky {
 
 namespace {
-const Registration<PlayerGrounded> kRegistration("PlayerGrounded");
+const Registration<PlayerGrounded> kPlayerGroundedRegistration("PlayerGrounded");
 }
 
 void PlayerGrounded::OnOverlapBegin(Collider& other) {

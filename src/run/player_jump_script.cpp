@@ -21,7 +21,7 @@
 namespace sky {
 
 namespace {
-const Registration<PlayerJumpScript> kRegistration("PlayerJumpScript");
+const Registration<PlayerJumpScript> kPlayerJumpScriptRegistration("PlayerJumpScript");
 }
 
 void PlayerJumpScript::Describe(Binder<PlayerJumpScript>& b) {

@@ -16,7 +16,7 @@
 namespace sky {
 
 namespace {
-const Registration<RunFeedback> kRegistration("RunFeedback");
+const Registration<RunFeedback> kRunFeedbackRegistration("RunFeedback");
 
 constexpr float kPop = 1.3f;
 constexpr float kPopSeconds = 0.15f;

@@ -15,7 +15,7 @@ namespace sky {
 
 namespace {
 
-const Registration<RunSharing> kRegistration("RunSharing");
+const Registration<RunSharing> kRunSharingRegistration("RunSharing");
 
 // Daily runs are the ones meant for sharing: everyone has the same course that day.
 bool Shareable(const RunRecord& r) { return r.daily(); }

@@ -5,7 +5,7 @@
 namespace sky {
 
 namespace {
-const Registration<setNextPlatform> kRegistration("setNextPlatform");
+const Registration<setNextPlatform> kSetNextPlatformRegistration("setNextPlatform");
 }
 
 void setNextPlatform::Platform1() { GameManager::nextPlatform = 0; }

@@ -94,9 +94,16 @@ void AnimationSystem::Wake(Animator& animator, bool awake) {
 }
 
 void AnimationSystem::Advance(Engine& engine, double dt) {
+  // The view matters only to animators that rest out of it: with none resting and none that
+  // could (most frames of a short course), it is not worked out.
+  const bool resting = !resting_.empty();
+  const bool mayRest = resting || std::any_of(animators_.begin(), animators_.end(), [](const Animator* a) {
+                         return a && a->ctl_ && a->ctl_->restWhenHidden();
+                       });
   WorldRect area;
-  const bool haveArea = FindArea(area);
-  if (!haveArea) {
+  const bool haveArea = mayRest && FindArea(area);
+  if (!resting) {
+  } else if (!haveArea) {
     while (!resting_.empty()) {
       auto& list = resting_.begin()->second;
       Wake(*list.back().animator, true);
@@ -114,18 +121,23 @@ void AnimationSystem::Advance(Engine& engine, double dt) {
       it = next;
     }
   }
+  bool gaps = false;
   for (size_t i = 0; i < animators_.size(); ++i) {
     Animator* a = animators_[i];
-    if (!a) continue;
+    if (!a) {
+      gaps = true;
+      continue;
+    }
     a->Step(dt);
     WorldRect bounds;
     if (haveArea && a->MayRest() && a->Bounds(bounds) && !bounds.Overlaps(area)) {
       a->KeepDrawn();
       Rest(*a, bounds);
       animators_[i] = nullptr;
+      gaps = true;
     }
   }
-  animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
+  if (gaps) animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
   advancedAt_ = engine.time().time();
 }
 

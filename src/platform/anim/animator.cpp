@@ -18,10 +18,7 @@ namespace sky {
 
 namespace {
 
-const Registration<Animator> kRegistration("Animator");
-
-// Keeps float noise in summed frame times from holding a state one frame past its end.
-constexpr double kTimeSlack = 1e-6;
+const Registration<Animator> kAnimatorRegistration("Animator");
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/content/content_library.h"
+#include "platform/content/field_codec.h"
 
 namespace sky {
 
@@ -41,7 +42,6 @@ float Shape(AnimEase ease, float u) {
   return u;
 }
 
-bool FiniteNumber(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 

@@ -10,7 +10,7 @@
 namespace sky {
 
 namespace {
-const Registration<AudioSource> kRegistration("AudioSource");
+const Registration<AudioSource> kAudioSourceRegistration("AudioSource");
 }
 
 float AudioSource::volume() const { return std::isnan(volume_) ? 0.0f : Clamp01(volume_); }

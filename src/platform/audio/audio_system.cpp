@@ -11,9 +11,6 @@ namespace sky {
 
 namespace {
 
-// Keeps float noise in the frame time from ending a sound one frame late.
-constexpr double kTimeSlack = 1e-6;
-
 float SafeVolume(float v) { return std::isnan(v) ? 0.0f : Clamp01(v); }
 
 }  // namespace

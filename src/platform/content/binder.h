@@ -2,7 +2,7 @@
 // static Describe(Binder<T>&) beside the fields, and registers under its class name:
 //
 //   static void Describe(Binder<GameManager>& b) { b.Field("minX", &GameManager::minX); … }
-//   static const Registration<GameManager> kRegistration("GameManager");   // in the .cpp
+//   static const Registration<GameManager> kGameManagerRegistration("GameManager");   // in the .cpp
 #pragma once
 
 #include <functional>

@@ -2,6 +2,7 @@
 // Other platform modules add specialisations for their own asset types (clips, pictures).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -17,6 +18,9 @@
 #include "platform/core/ref.h"
 
 namespace sky {
+
+// A number content may hold as a real value: JSON from outside can spell NaN or infinity.
+inline bool FiniteNumber(const nlohmann::json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
 // Whether any component listed on the prototype passes `test` (checked on a throwaway copy).
 bool ProtoHas(const ObjectProto& proto, bool (*test)(const Component&));

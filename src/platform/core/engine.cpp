@@ -67,8 +67,8 @@ void Engine::Frame(double dt) {
   dt = time_.deltaTime();  // 0 while paused
 
   // Index loops: a step may create the first component of a new system, which joins the list.
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->DeliverInput(*this);
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Simulate(*this, dt);
+  for (size_t i = 0; i < inputSystems_.size(); ++i) inputSystems_[i]->DeliverInput(*this);
+  for (size_t i = 0; i < simulateSystems_.size(); ++i) simulateSystems_[i]->Simulate(*this, dt);
 
   // Components queued while others begin still begin in this pass.
   for (size_t i = 0; i < beginQueue_.size(); ++i) {
@@ -80,7 +80,8 @@ void Engine::Frame(double dt) {
     c->begun_ = true;
     c->OnBegin();
   }
-  beginQueue_.erase(std::remove(beginQueue_.begin(), beginQueue_.end(), nullptr), beginQueue_.end());
+  if (!beginQueue_.empty())
+    beginQueue_.erase(std::remove(beginQueue_.begin(), beginQueue_.end(), nullptr), beginQueue_.end());
 
   const size_t count = frameList_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -91,7 +92,7 @@ void Engine::Frame(double dt) {
 
   sequences_.Resume(time_.time(), time_.frameCount());
 
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Advance(*this, dt);
+  for (size_t i = 0; i < advanceSystems_.size(); ++i) advanceSystems_[i]->Advance(*this, dt);
 
   // Without physics to take them before its steps, moves reach their followers here.
   if (!movedConsumed_) WalkMoves();
@@ -410,7 +411,10 @@ void Engine::DeliverMoves() {
 }
 
 void Engine::WalkMoves() {
-  std::vector<Object*> roots;
+  if (moved_.empty()) return;
+  // The queue's buffer goes round between the two lists: something moves almost every frame.
+  std::vector<Object*> roots = std::move(movedSpare_);
+  roots.clear();
   roots.swap(moved_);
   for (Object* o : roots) o->movedFlag_ = false;
   for (Object* root : roots) {
@@ -424,6 +428,8 @@ void Engine::WalkMoves() {
       for (Transform* t : o->transform_.children_) moveWalk_.push_back(&t->object());
     }
   }
+  roots.clear();
+  movedSpare_ = std::move(roots);
 }
 
 void Engine::Subtree(Object& root, std::vector<Object*>& out) const {

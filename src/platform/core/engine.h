@@ -191,9 +191,14 @@ class Engine {
   std::vector<Component*> frameList_;
   std::vector<Component*> beginQueue_;
   std::vector<Object*> moved_;
+  std::vector<Object*> movedSpare_;
   std::map<std::string, std::vector<Object*>, std::less<>> tagged_;
   // The frame walks the list; the map is only for Use and FindSystem.
   std::vector<EngineSystem*> systemOrder_;
+  // The same order, each list holding only the systems that have that frame step.
+  std::vector<EngineSystem*> inputSystems_;
+  std::vector<EngineSystem*> simulateSystems_;
+  std::vector<EngineSystem*> advanceSystems_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   // The same systems by their type's slot: scripts ask for systems every frame, and hashing a
   // type's name each time was a noticeable share of a frame.

@@ -51,6 +51,12 @@ S& Engine::Use() {
   S& ref = *system;
   systems_.emplace(key, std::move(system));
   systemOrder_.push_back(&ref);
+  if constexpr (!std::is_same_v<decltype(&S::DeliverInput), void (EngineSystem::*)(Engine&)>)
+    inputSystems_.push_back(&ref);
+  if constexpr (!std::is_same_v<decltype(&S::Simulate), void (EngineSystem::*)(Engine&, double)>)
+    simulateSystems_.push_back(&ref);
+  if constexpr (!std::is_same_v<decltype(&S::Advance), void (EngineSystem::*)(Engine&, double)>)
+    advanceSystems_.push_back(&ref);
   if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
   systemSlots_[slot] = &ref;
   return ref;

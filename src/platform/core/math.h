@@ -34,6 +34,9 @@ inline Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
   return from + d * (maxStep / len);
 }
 
+// Summed frame times drift by a few ulps: a wait, a state or a sound this close to its end is over.
+inline constexpr double kTimeSlack = 1e-6;
+
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 // Rises 0 → length over [0, length], falls back by 2·length, repeats.

@@ -87,6 +87,10 @@ class Object {
   // The engine's hierarchy epoch, read here so the frame's check of every hooked component
   // is a compare rather than a call.
   const uint64_t* epoch_;
+  // Read by the frame for every hooked component: kept on the object's first cache line, with
+  // the engine reference that hooks reach through.
+  mutable uint64_t activeEpoch_ = 0;  // the engine's hierarchy epoch when activeCached_ was found
+  mutable bool activeCached_ = false;
   std::string name_;
   std::string tag_;
   uint64_t id_;
@@ -99,8 +103,6 @@ class Object {
   bool inGrid_ = false;       // a root filed in the rest grid, in cell restCell_
   int restCell_ = 0;
   uint64_t lineage_ = 0;
-  mutable uint64_t activeEpoch_ = 0;  // the engine's hierarchy epoch when activeCached_ was found
-  mutable bool activeCached_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Component*> followers_;

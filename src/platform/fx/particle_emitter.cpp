@@ -9,7 +9,7 @@
 namespace sky {
 
 namespace {
-const Registration<ParticleEmitter> kRegistration("ParticleEmitter");
+const Registration<ParticleEmitter> kParticleEmitterRegistration("ParticleEmitter");
 constexpr float kDegrees = 3.14159265f / 180;
 }  // namespace
 

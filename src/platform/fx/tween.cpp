@@ -11,7 +11,7 @@
 namespace sky {
 
 namespace {
-const Registration<Tween> kRegistration("Tween");
+const Registration<Tween> kTweenRegistration("Tween");
 
 Vec3 Lerp(Vec3 a, Vec3 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t}; }
 

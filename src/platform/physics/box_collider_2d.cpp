@@ -16,7 +16,7 @@ b2Fixture* BoxCollider2D::AddShape(b2Body& body, b2FixtureDef& def, Vec2 center,
 }
 
 namespace {
-const Registration<BoxCollider2D> kRegistration("BoxCollider2D");
+const Registration<BoxCollider2D> kBoxCollider2DRegistration("BoxCollider2D");
 }
 
 }  // namespace sky

@@ -16,7 +16,7 @@ b2Fixture* CircleCollider2D::AddShape(b2Body& body, b2FixtureDef& def, Vec2 cent
 }
 
 namespace {
-const Registration<CircleCollider2D> kRegistration("CircleCollider2D");
+const Registration<CircleCollider2D> kCircleCollider2DRegistration("CircleCollider2D");
 }
 
 }  // namespace sky

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_library.h"
+#include "platform/content/field_codec.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
@@ -35,7 +36,6 @@ constexpr int kStaticBucketSize = 64;
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 Object* OwnerOf(b2Body* b) { return reinterpret_cast<Object*>(b->GetUserData().pointer); }
 
-bool FiniteNumber(const nlohmann::json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 
 }  // namespace
 

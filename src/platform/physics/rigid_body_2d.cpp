@@ -151,7 +151,7 @@ void RigidBody2D::UpdateMass() {
 }
 
 namespace {
-const Registration<RigidBody2D> kRegistration("RigidBody2D");
+const Registration<RigidBody2D> kRigidBody2DRegistration("RigidBody2D");
 }
 
 }  // namespace sky

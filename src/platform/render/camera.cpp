@@ -10,7 +10,7 @@ namespace sky {
 
 namespace {
 
-const Registration<Camera> kRegistration("Camera");
+const Registration<Camera> kCameraRegistration("Camera");
 
 constexpr float kDefaultSize = 5;
 

@@ -2,6 +2,6 @@
 
 namespace sky {
 namespace {
-const Registration<SpriteRenderer> kRegistration("SpriteRenderer");
+const Registration<SpriteRenderer> kSpriteRendererRegistration("SpriteRenderer");
 }
 }  // namespace sky

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/math.h"
+
 namespace sky {
 
 namespace {
-// Sums of frame times drift by a few ulps; a wait of 2 s must end on the 120th 1/60 s frame.
-constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -26,6 +26,7 @@ SequenceScheduler::~SequenceScheduler() { CancelAll(); }
 
 void SequenceScheduler::Step(Entry& e, double now, uint64_t frame) {
   e.running = true;
+  mayHaveEnded_ = true;
   e.handle.promise().wait = Routine::Wait::kNone;
   e.handle.resume();
   e.running = false;
@@ -67,18 +68,25 @@ void SequenceScheduler::Resume(double now, uint64_t frame) {
 
 void SequenceScheduler::CancelOwnedBy(const Object* owner) {
   for (auto& e : entries_)
-    if (e->owner == owner) e->cancelled = true;
+    if (e->owner == owner) e->cancelled = mayHaveEnded_ = true;
   if (resumeDepth_ == 0) Sweep();
 }
 
 void SequenceScheduler::CancelAll() {
   for (auto& e : entries_) e->cancelled = true;
+  mayHaveEnded_ = true;
   if (resumeDepth_ == 0) Sweep();
 }
 
 void SequenceScheduler::Sweep() {
-  auto dead = [](const std::unique_ptr<Entry>& e) {
-    if (e->running) return false;
+  // Most frames resume nothing: the list is not walked then.
+  if (!mayHaveEnded_) return;
+  mayHaveEnded_ = false;
+  auto dead = [this](const std::unique_ptr<Entry>& e) {
+    if (e->running) {
+      mayHaveEnded_ = true;  // looked at again by a later sweep
+      return false;
+    }
     if (!e->cancelled && !e->handle.done()) return false;
     e->handle.destroy();
     return true;

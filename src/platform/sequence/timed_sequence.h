@@ -106,6 +106,8 @@ class SequenceScheduler {
 
   std::vector<std::unique_ptr<Entry>> entries_;
   int resumeDepth_ = 0;
+  // A routine was resumed or cancelled since the last sweep: only then can one have ended.
+  bool mayHaveEnded_ = false;
 };
 
 }  // namespace sky

@@ -22,11 +22,11 @@ namespace sky {
 
 namespace {
 
-using Kind = DurableFile::Kind;
+using FileKind = DurableFile::Kind;
 
-constexpr int kMaxNameAttempts = 10000;
+constexpr int kMaxStoreNameAttempts = 10000;
 constexpr size_t kRandomDigits = 16;
-constexpr char kHex[] = "0123456789abcdef";
+constexpr char kLowerHex[] = "0123456789abcdef";
 
 // Missing, good, or bad with a reason; a good file's values land in `values`.
 enum class Found { kMissing, kGood, kBad };
@@ -71,7 +71,7 @@ bool IsOurTemporary(std::string_view name, const std::string& base) {
   for (const std::string& prefix : {base + ".tmp-", base + ".bak.tmp-"}) {
     if (name.size() != prefix.size() + kRandomDigits || name.substr(0, prefix.size()) != prefix) continue;
     std::string_view digits = name.substr(prefix.size());
-    if (digits.find_first_not_of(kHex) == std::string_view::npos) return true;
+    if (digits.find_first_not_of(kLowerHex) == std::string_view::npos) return true;
   }
   return false;
 }
@@ -91,7 +91,7 @@ FilePrefStore::FilePrefStore(std::string path, Log& log, Saving saving)
     log_.Problem("Saved progress: " + refusal + "; progress is kept for this session only");
     return;
   }
-  if (DurableFile::KindOf(path_) == Kind::kLink) {
+  if (DurableFile::KindOf(path_) == FileKind::kLink) {
     // Players sync saves through links: the save is written where the link points, and the
     // link itself stays.
     if (char* real = ::realpath(path_.c_str(), nullptr)) {
@@ -296,7 +296,7 @@ bool FilePrefStore::Save(const Values& values) {
 std::string FilePrefStore::TemporaryName(const std::string& base) {
   std::string name = base + ".tmp-";
   uint64_t r = names_();
-  for (size_t k = 0; k < kRandomDigits; ++k) name += kHex[(r >> (4 * k)) & 0xFu];
+  for (size_t k = 0; k < kRandomDigits; ++k) name += kLowerHex[(r >> (4 * k)) & 0xFu];
   return name;
 }
 
@@ -307,13 +307,13 @@ bool FilePrefStore::WriteToDisk(const Values& values, std::string& error) {
   // Whatever sits at path_ that this store did not write or load (a damaged file that could
   // not be moved at start-up, or one that appeared since) is kept, never replaced.
   if (!fileIsOurs_) {
-    const Kind kind = DurableFile::KindOf(path_);
-    if (kind != Kind::kMissing && kind != Kind::kRegular) {
+    const FileKind kind = DurableFile::KindOf(path_);
+    if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
       error = path_ + " is " + DurableFile::Describe(path_) + " now, not a save file; left it alone";
       return false;
     }
     std::string aside, why;
-    if (kind == Kind::kRegular) {
+    if (kind == FileKind::kRegular) {
       if (!DurableFile::SetAside(path_, aside, why)) {
         error = "cannot move the existing file aside (" + why + ")";
         return false;
@@ -335,7 +335,7 @@ bool FilePrefStore::WriteToDisk(const Values& values, std::string& error) {
 
   std::string temp;
   int fd = -1;
-  for (int attempt = 0; attempt < kMaxNameAttempts && fd < 0; ++attempt) {
+  for (int attempt = 0; attempt < kMaxStoreNameAttempts && fd < 0; ++attempt) {
     temp = path_ + TemporaryName("");
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno != EEXIST) break;
@@ -363,7 +363,7 @@ bool FilePrefStore::WriteToDisk(const Values& values, std::string& error) {
   if (::rename(temp.c_str(), path_.c_str()) != 0) {
     error = "cannot replace " + path_ + ": " + std::strerror(errno);
     ::unlink(temp.c_str());
-    fileIsOurs_ = DurableFile::KindOf(path_) == Kind::kRegular;
+    fileIsOurs_ = DurableFile::KindOf(path_) == FileKind::kRegular;
     return false;
   }
   fileIsOurs_ = true;
@@ -387,14 +387,14 @@ bool FilePrefStore::MakeBackupOfCurrent(std::string& error) {
     backupNeedsSetAside_ = false;
     Note("Saved progress: moved the damaged backup " + backup + " to " + aside);
   }
-  const Kind kind = DurableFile::KindOf(backup);
-  if (kind != Kind::kMissing && kind != Kind::kRegular) {
+  const FileKind kind = DurableFile::KindOf(backup);
+  if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
     error = "cannot keep a backup in " + backup + ": it is " + DurableFile::Describe(backup);
     return false;
   }
   // A second name for the current file, then an atomic swap onto the backup's name: the main
   // file never leaves its place, so a crash at any point leaves it whole.
-  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kMaxStoreNameAttempts; ++attempt) {
     std::string link = backup + TemporaryName("");
     if (::link(path_.c_str(), link.c_str()) == 0) {
       if (::rename(link.c_str(), backup.c_str()) != 0) {

@@ -4,15 +4,14 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/math.h"
+
 namespace sky {
 
 namespace {
 
 constexpr const char* kInterstitialPlacement = "video";
 constexpr const char* kRewardedPlacement = "rewardedVideo";
-// Frame times do not add up to whole seconds exactly; a countdown this close to 0 is over.
-constexpr double kTimeSlack = 1e-6;
-
 std::optional<HouseAdService::Promotion> ReadPromotion(const nlohmann::json& j, const std::string& where,
                                                        std::vector<std::string>* problems) {
   auto title = j.is_object() ? j.find("title") : j.end();

@@ -11,7 +11,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr std::string_view kFormat = "skyhop-prefs";
-constexpr char kHex[] = "0123456789ABCDEF";
+constexpr char kUpperHex[] = "0123456789ABCDEF";
 // A real store is a few kilobytes; a huge text is junk, not progress.
 constexpr size_t kMaxTextBytes = 8u << 20;
 
@@ -23,27 +23,27 @@ std::string Escape(std::string_view raw) {
       out += static_cast<char>(c);
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
+      out += kUpperHex[c >> 4];
+      out += kUpperHex[c & 0xF];
     }
   }
   return out;
 }
 
-int HexDigit(char c) {
+int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
 
-bool Unescape(std::string_view in, std::string& out) {
+bool UnescapePercent(std::string_view in, std::string& out) {
   out.clear();
   for (size_t i = 0; i < in.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(in[i]);
     if (c == '%') {
       if (i + 2 >= in.size()) return false;
-      int hi = HexDigit(in[i + 1]), lo = HexDigit(in[i + 2]);
+      int hi = HexValue(in[i + 1]), lo = HexValue(in[i + 2]);
       if (hi < 0 || lo < 0) return false;
       out += static_cast<char>(hi << 4 | lo);
       i += 2;
@@ -103,7 +103,7 @@ bool PrefBlob::Decode(std::string_view text, Values& out, std::string& error) {
   int badCount = 0;
   for (auto it = values->begin(); it != values->end(); ++it) {
     std::string key, textValue;
-    bool ok = Unescape(it.key(), key);
+    bool ok = UnescapePercent(it.key(), key);
     const json& v = it.value();
     if (ok && v.is_number_integer()) {
       // Unsigned and signed 64-bit readings both land here; only the int32 range is ours.
@@ -114,7 +114,7 @@ bool PrefBlob::Decode(std::string_view text, Values& out, std::string& error) {
         out[key] = static_cast<int32_t>(v.get<int64_t>());
         continue;
       }
-    } else if (ok && v.is_string() && Unescape(v.get_ref<const std::string&>(), textValue)) {
+    } else if (ok && v.is_string() && UnescapePercent(v.get_ref<const std::string&>(), textValue)) {
       out[key] = std::move(textValue);
       continue;
     }

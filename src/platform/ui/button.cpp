@@ -7,7 +7,7 @@
 namespace sky {
 
 namespace {
-const Registration<Button> kRegistration("Button");
+const Registration<Button> kButtonRegistration("Button");
 }
 
 void Button::AddListener(std::function<void()> listener) {

@@ -7,7 +7,7 @@ namespace sky {
 
 namespace {
 
-const Registration<Canvas> kRegistration("Canvas");
+const Registration<Canvas> kCanvasRegistration("Canvas");
 
 bool Positive(float v) { return std::isfinite(v) && v > 0; }
 

@@ -2,6 +2,6 @@
 
 namespace sky {
 namespace {
-const Registration<Image> kRegistration("Image");
+const Registration<Image> kImageRegistration("Image");
 }
 }  // namespace sky

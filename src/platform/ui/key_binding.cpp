@@ -2,6 +2,6 @@
 
 namespace sky {
 namespace {
-const Registration<KeyBinding> kRegistration("KeyBinding");
+const Registration<KeyBinding> kKeyBindingRegistration("KeyBinding");
 }
 }  // namespace sky

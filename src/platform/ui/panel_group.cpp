@@ -8,7 +8,7 @@ namespace sky {
 
 namespace {
 
-const Registration<PanelGroup> kRegistration("PanelGroup");
+const Registration<PanelGroup> kPanelGroupRegistration("PanelGroup");
 
 template <class F>
 void ForEachGroupAbove(const Object& object, F&& f) {

@@ -6,7 +6,7 @@
 namespace sky {
 
 namespace {
-const Registration<Slider> kRegistration("Slider");
+const Registration<Slider> kSliderRegistration("Slider");
 }
 
 void Slider::SetValue(float v) {

@@ -2,6 +2,6 @@
 
 namespace sky {
 namespace {
-const Registration<Text> kRegistration("Text");
+const Registration<Text> kTextRegistration("Text");
 }
 }  // namespace sky

@@ -14,7 +14,6 @@ namespace sky {
 
 namespace {
 
-Vec2 Centre(const ScreenRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 // Rows a few pixels apart still read as one row.
 bool ReadsBefore(const ScreenRect& a, const ScreenRect& b) {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr size_t kNone = static_cast<size_t>(-1);
 
-Vec2 Centre(const ScreenRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 bool Usable(const Object* o) { return o && Engine::Findable(*o); }
 

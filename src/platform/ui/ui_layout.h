@@ -59,4 +59,6 @@ class UiLayout {
   static Object* HitTest(Engine& engine, Vec2 pixel);
 };
 
+inline Vec2 Centre(const ScreenRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
 }  // namespace sky

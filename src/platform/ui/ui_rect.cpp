@@ -3,7 +3,7 @@
 namespace sky {
 
 namespace {
-const Registration<UiRect> kRegistration("UiRect");
+const Registration<UiRect> kUiRectRegistration("UiRect");
 }
 
 UiBox UiRect::Place(const UiBox& parent) const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "probe_components.h"
 #include "support/engine_fixture.h"
 
@@ -24,6 +26,13 @@ class SequenceTest : public EngineFixture {
       ++*steps;
       co_await NextFrame{};
     }
+  }
+
+  // Holds `token` in its frame until the frame is freed; switches `off` off after `wait`.
+  Routine Hold(std::shared_ptr<int> token, double wait, Object* off, bool thenWait) {
+    if (wait > 0) co_await WaitSeconds{wait};
+    if (off) off->SetActive(false);
+    if (thenWait) co_await WaitSeconds{100};
   }
 
   Object* owner = nullptr;
@@ -65,6 +74,51 @@ TEST_F(SequenceTest, EndsWhenItsObjectIsDestroyedOrDeactivated) {
   engine->Destroy(*owner);
   Frames(60);
   EXPECT_EQ(hits, 0) << "its object was removed first";
+}
+
+// Routines are freed only after a call that resumed or cancelled one: each way of ending is
+// seen by the end of the frame (or the call) that ends it.
+TEST_F(SequenceTest, AnEndedRoutineIsFreedByTheEndOfTheCallThatEndedIt) {
+  struct Case {
+    const char* name;
+    double wait;        // before the routine switches something off
+    bool offSelf;       // it switches its own object off, else a second object's
+    bool offAtAll;
+    bool thenWait;      // it waits on after that
+    int frames;         // frames run after starting, before the check
+    bool destroyOwner;  // the owner is destroyed before those frames
+  };
+  const Case cases[] = {
+      {"ends in its first step", 0, false, false, false, 0, false},
+      {"ends after a wait", 0.5, false, false, false, 30, false},
+      {"its object is destroyed while it waits", 0, false, false, true, 1, true},
+      {"it switches its own object off and would wait on", 0.5, true, true, true, 30, false},
+      {"it switches the other routine's object off", 0.5, false, true, false, 30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& other = engine->CreateObject("Other");
+    auto& otherProbe = engine->AddComponent<TestProbe>(other);
+    auto mine = std::make_shared<int>(0);
+    auto theirs = std::make_shared<int>(0);
+    otherProbe.StartSequence(Hold(theirs, 0, nullptr, true), "theirs");
+    Object* off = !c.offAtAll ? nullptr : c.offSelf ? owner : &other;
+    probe->StartSequence(Hold(mine, c.wait, off, c.thenWait), "mine");
+    if (c.destroyOwner) engine->Destroy(*owner);
+    Frames(c.frames);
+    EXPECT_EQ(mine.use_count(), 1) << "the routine's frame still holds its token";
+    EXPECT_EQ(theirs.use_count(), c.offAtAll && !c.offSelf ? 1 : 2);
+    engine->Destroy(other);
+    if (c.destroyOwner || c.offSelf) {
+      if (c.offSelf) engine->Destroy(*owner);
+      Frames(1);
+      owner = &engine->CreateObject("Owner");
+      probe = &engine->AddComponent<TestProbe>(*owner);
+    }
+    Frames(1);
+    EXPECT_EQ(theirs.use_count(), 1);
+    EXPECT_EQ(engine->sequences().running(), 0u);
+  }
 }
 
 TEST_F(SequenceTest, ManySequencesStepIndependently) {
