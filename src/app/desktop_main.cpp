@@ -221,6 +221,8 @@ int main(int argc, char** argv) {
   // driver starts: its many large blocks, each mapped, faulted in and unmapped again while the
   // content workers run, held the first frame back by about 15 ms.
   mallopt(M_MMAP_THRESHOLD, 128 << 10);
+  // What the content worker freed in its own arena would otherwise stay resident for good.
+  malloc_trim(0);
 #endif
   SystemClock systemClock;
   // Whole days only, so the time of day (and every timer that reads it) stays the real one.
