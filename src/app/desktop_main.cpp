@@ -23,6 +23,7 @@
 #include "app/desktop_autoplay_host.h"
 #include "app/desktop_options.h"
 #include "platform/backend/sdl/sdl_app.h"
+#include "platform/audio/sound_preloader.h"
 #include "platform/backend/sdl/sdl_mixer.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
@@ -99,6 +100,8 @@ sky::SdlAppConfig WindowConfig(const sky::DesktopOptions& options, std::chrono::
   config.frames = options.frames;
   config.started = started;
   config.measure = options.frameStats;
+  // A sound server can take tens of milliseconds to open a device: not before the first frame.
+  config.soundLater = true;
   config.paced = !options.unpaced;
   // The bot plans in frames of 1/60 s; unpaced frames would otherwise be mere instants.
   config.fixedStep = options.autoplay.runs > 0 || !options.watch.empty() || options.unpaced;
@@ -114,6 +117,7 @@ int Fail(const std::string& message) {
 struct Opening {
   std::unique_ptr<sky::ContentLibrary> content;
   sky::PicturePreloader preloaded;
+  sky::SoundPreloader sounds;
   sky::SdlAppConfig config;
   sky::SdlApp::Window window;
   std::unique_ptr<sky::PrefStore> prefs;
@@ -129,11 +133,16 @@ int Open(const sky::DesktopOptions& options, std::chrono::steady_clock::time_poi
     std::unique_ptr<ContentLibrary> lib = ContentLibrary::Load(folder);
     // The bot goes straight to its level: the menu's pictures decoded ahead would never be shown.
     const SceneProto* first = options.scene.empty() ? lib->SceneAt(0) : lib->FindScene(options.scene);
-    if (first && options.autoplay.runs == 0) out.preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
+    if (first && options.autoplay.runs == 0) {
+      out.preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
+      // (Handed over through this future: the main thread takes them only once it has returned.)
+      out.sounds.Decode(*lib, SoundPreloader::NamesIn(*first, *lib));
+    }
     return lib;
   });
   out.config = WindowConfig(options, started);
   out.config.preloaded = &out.preloaded;
+  out.config.sounds = &out.sounds;
   const bool sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!sdl) error = std::string("cannot start SDL: ") + SDL_GetError();
   const bool windowOpen = sdl && SdlApp::OpenWindow(out.config, out.window, error);
@@ -181,12 +190,10 @@ int main(int argc, char** argv) {
   using namespace sky;
   const auto started = std::chrono::steady_clock::now();
 #ifdef __GLIBC__
-  // The start-up workers would each get a malloc arena that keeps its memory after they end.
-  mallopt(M_ARENA_MAX, 1);
-  // Large blocks (a picture being decoded, the software renderer's scaling buffers) go back to
-  // the system when freed. glibc would otherwise raise this bound to the largest block freed so
-  // far and keep the later ones in a heap that holes leave at its peak size.
-  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+  // The start-up workers would each get a malloc arena that keeps its memory after they end;
+  // they share one. Not the main thread's: sharing that, the content worker and the driver's
+  // start took turns at its lock thousands of times and held the first frame back by ~8 ms.
+  mallopt(M_ARENA_MAX, 2);
 #endif
   SDL_SetMainReady();
   DesktopOptions options;
@@ -207,6 +214,16 @@ int main(int argc, char** argv) {
   log.SetVerbose(options.verbose);  // a player's terminal hears of real problems only
   Opening start;
   if (int failed = Open(options, started, log, start, error)) return failed;
+#ifdef __GLIBC__
+  // Large blocks (a picture being decoded, the software renderer's scaling buffers) go back to
+  // the system when freed. glibc would otherwise raise this bound to the largest block freed so
+  // far and keep the later ones in a heap that holes leave at its peak size. Not while the
+  // driver starts: its many large blocks, each mapped, faulted in and unmapped again while the
+  // content workers run, held the first frame back by about 15 ms.
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+  // What the content worker freed in its own arena would otherwise stay resident for good.
+  malloc_trim(0);
+#endif
   SystemClock systemClock;
   // Whole days only, so the time of day (and every timer that reads it) stays the real one.
   const int64_t dayTicks = int64_t{86400} * int64_t{kTicksPerSecond};
@@ -220,11 +237,12 @@ int main(int argc, char** argv) {
   {
     SdlApp app(start.config, *start.content, log);
     std::unique_ptr<Engine> engine;
-    if (app.Open(error, start.window)) {  // the sound device comes with the window
+    if (app.Open(error, start.window)) {  // the sound device opens after the first frame
       BootConfig boot;
       boot.services = {start.content.get(), start.prefs.get(), &clock, &ads, &log, &random};
       boot.houseAds = &ads;
       boot.mixer = &app.mixer();
+      boot.sounds = &start.sounds;
       boot.startScene = options.scene;
       engine = EngineBoot::Start(boot, error);
       if (engine && options.daily) DailyCourse::Open(*engine);

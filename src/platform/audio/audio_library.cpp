@@ -1,5 +1,7 @@
 #include "platform/audio/audio_library.h"
 
+#include "platform/audio/sound_preloader.h"
+
 #include "platform/content/content_library.h"
 #include "platform/services/log.h"
 
@@ -24,7 +26,8 @@ const AudioClip& AudioLibrary::Get(std::string_view name) {
     clip = it->second.get();
   } else {
     std::string error;
-    auto loaded = std::make_unique<AudioClip>(AudioClip::FromFile(key, path, &error));
+    auto loaded = std::make_unique<AudioClip>();
+    if (!preloaded_ || !preloaded_->Take(key, path, *loaded, error)) *loaded = AudioClip::FromFile(key, path, &error);
     // A damaged file is a problem to hear of, as a damaged picture is; a missing name is not.
     if (!error.empty()) log_.Problem("sound '" + key + "' plays as silence: " + path + ": " + error);
     clip = loaded.get();

@@ -15,6 +15,7 @@ namespace sky {
 
 class ContentLibrary;
 class Log;
+class SoundPreloader;
 
 class AudioLibrary {
  public:
@@ -27,10 +28,14 @@ class AudioLibrary {
   size_t loadedCount() const { return byPath_.size(); }
   // Whether `clip` is the stand-in of a sound that was still to arrive when it was asked for.
   bool IsStandIn(const AudioClip* clip) const;
+  // Sounds decoded ahead are taken from `preloaded` (which must outlive this library) instead of
+  // being read again.
+  void UsePreloaded(SoundPreloader* preloaded) { preloaded_ = preloaded; }
 
  private:
   const ContentLibrary& content_;
   Log& log_;
+  SoundPreloader* preloaded_ = nullptr;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> byPath_;
   std::map<std::string, const AudioClip*, std::less<>> byName_;
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> missing_;

@@ -673,6 +673,13 @@ const ObjectProto* ContentLibrary::FindResource(std::string_view name) const {
   return it == resources_.end() ? nullptr : it->second.get();
 }
 
+std::vector<const ObjectProto*> ContentLibrary::resources() const {
+  std::vector<const ObjectProto*> out;
+  out.reserve(resources_.size());
+  for (const auto& [name, proto] : resources_) out.push_back(proto.get());
+  return out;
+}
+
 const json* ContentLibrary::FindDocument(std::string_view folder, std::string_view name) const {
   auto it = documents_.find(std::string(folder) + "/" + std::string(name));
   return it == documents_.end() ? nullptr : &it->second;

@@ -51,6 +51,7 @@ class ContentLibrary {
 
   const ObjectProto* FindTemplate(std::string_view name) const;
   const ObjectProto* FindResource(std::string_view name) const;
+  std::vector<const ObjectProto*> resources() const;
   // A JSON document of a folder such as "animations", by its stem.
   const nlohmann::json* FindDocument(std::string_view folder, std::string_view name) const;
   // Assets by kind ("png", "wav", "ttf") and stem; the path is only ever taken from this index.

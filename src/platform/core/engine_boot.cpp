@@ -28,6 +28,7 @@ std::unique_ptr<Engine> EngineBoot::Start(const BootConfig& config, std::string&
   }
   auto engine = std::make_unique<Engine>(config.services);
   if (config.mixer) engine->Use<AudioSystem>().SetMixer(config.mixer);
+  if (config.sounds) engine->Use<AudioSystem>().library().UsePreloaded(config.sounds);
   if (start) engine->LoadSceneNow(start->name);
   return engine;
 }

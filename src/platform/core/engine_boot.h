@@ -12,6 +12,7 @@ namespace sky {
 
 class HouseAdService;
 class Mixer;
+class SoundPreloader;
 
 struct BootConfig {
   EngineServices services;  // content and log are required
@@ -19,6 +20,7 @@ struct BootConfig {
   // empty when `services.ads` is some other service.
   HouseAdService* houseAds = nullptr;
   Mixer* mixer = nullptr;  // empty: the engine records its sounds instead of playing them
+  SoundPreloader* sounds = nullptr;  // sounds decoded ahead, when there are; outlives the engine
   bool loadStartScene = true;
   std::string startScene;  // empty: the catalog's first scene
 };

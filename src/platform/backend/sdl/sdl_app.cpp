@@ -11,6 +11,7 @@
 #include "platform/backend/sdl/sdl_mixer.h"
 #include "platform/backend/sdl/sdl_scene_painter.h"
 #include "platform/backend/sdl/sdl_texture_cache.h"
+#include "platform/audio/sound_preloader.h"
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/render/picture_file.h"
@@ -87,6 +88,8 @@ bool SdlApp::Open(std::string& error, Window made) {
 void SdlApp::FinishStart() {
   gamepads_.Start();
 #ifndef __EMSCRIPTEN__
+  // (A page opens its sound at the first touch.) What the first frame started plays from here.
+  mixer_->OpenDevice();
   SetIcon();  // (a browser shows the page's icon; a window icon would be decoded for nothing)
 #endif
 }
@@ -429,6 +432,7 @@ bool SdlApp::Step(Engine& engine, HouseAdService* ads) {
   // The first screen is up: what is still decoded ahead waits for later screens, at the cost
   // of its memory all along.
   if (framesRun_ == 1 && config_.preloaded) config_.preloaded->Finish();
+  if (framesRun_ == 1 && config_.sounds) config_.sounds->Finish();
   if (framesRun_ == 1) FinishStart();
 #ifndef __EMSCRIPTEN__
   // (In a browser the animation frames set the pace.)

@@ -36,6 +36,7 @@ class Engine;
 class HouseAdService;
 class Log;
 class PicturePreloader;
+class SoundPreloader;
 class SdlAdvertOverlay;
 class SdlFont;
 class SdlMixer;
@@ -54,6 +55,7 @@ struct SdlAppConfig {
   bool paced = true;       // false: no vsync or waiting, frames as fast as they draw
   bool measure = false;    // record frame times
   PicturePreloader* preloaded = nullptr;  // pictures decoded ahead, when there are
+  SoundPreloader* sounds = nullptr;       // sounds decoded ahead, when there are
   bool soundLater = false;  // the sound device waits for mixer().OpenDevice()
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };

@@ -200,7 +200,9 @@ bool SdlFont::Rasterise(Glyph& glyph, uint32_t cp, float scale) {
       SDL_UpdateTexture(sheet.texture, &band, clear.data(), sheet.width * 4);
     }
     SDL_SetTextureBlendMode(sheet.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sheet.texture, SDL_ScaleModeNearest);
+    // Glyphs are drawn texel for texel at whole pixels, where linear sampling is nearest's very
+    // pixels; sampled as the pictures are, the driver builds one shader fewer for the first frame.
+    SDL_SetTextureScaleMode(sheet.texture, SDL_ScaleModeLinear);
     sheets_.push_back(sheet);
   }
   Sheet& sheet = sheets_.back();
