@@ -32,10 +32,9 @@ class SdlFont {
   // (a glyph in use comes back when next drawn), at most once a frame: a few sheets hold what a
   // frame shows, and text at sizes seen once (an animated size) would fill more for nothing. A
   // frame that needs more grows them, up to the most, beyond which they start again anyway.
-  // Small sheets (256 KB each): a level's texts fill them in a few seconds, and starting again
-  // every five seconds or so costs that frame the rasterising of its glyphs, where larger sheets
-  // would cost their memory for the whole session.
-  static constexpr int kSheetWidth = 512, kSheetHeight = 128, kFewSheets = 2, kMaxSheets = 8;
+  // Sheets of 512 KB: half as tall, they saved 0.5 MB but started again every few seconds in a
+  // level, and a bot run's frame-work p99 went from about 23 ms to 43-79 ms.
+  static constexpr int kSheetWidth = 512, kSheetHeight = 256, kFewSheets = 2, kMaxSheets = 8;
   static constexpr float kMinPixels = 9;
 
   explicit SdlFont(SDL_Renderer* renderer);
