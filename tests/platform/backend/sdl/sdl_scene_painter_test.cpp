@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/audio/scratch_content.h"
+#include "platform/backend/sdl/png_bytes.h"
 #include "platform/backend/sdl/sdl_font.h"
 #include "platform/backend/sdl/sdl_scene_painter.h"
 #include "platform/backend/sdl/sdl_texture_cache.h"
@@ -39,10 +39,7 @@ std::string GridPng() {
       p[2] = ((x / 6 + y / 6) % 2) ? 220 : 20;
       p[3] = 255;
     }
-  std::string out;
-  stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-                         &out, kTexW, kTexH, 4, px.data(), kTexW * 4);
-  return out;
+  return PngBytes(kTexW, kTexH, px);
 }
 
 using Pixels = std::vector<uint32_t>;

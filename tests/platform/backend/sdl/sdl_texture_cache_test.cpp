@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/scratch_content.h"
+#include "platform/backend/sdl/png_bytes.h"
 #include "platform/backend/sdl/sdl_font.h"
 #include "platform/backend/sdl/sdl_scene_painter.h"
 #include "platform/backend/sdl/sdl_texture_cache.h"
@@ -36,10 +36,7 @@ std::string Png(int w, int h, bool holes) {
       p[2] = ((x / 5 + y / 5) % 2) ? 230 : 30;
       p[3] = holes && (x + y) % 9 == 0 ? 0 : 255;
     }
-  std::string out;
-  stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-                         &out, w, h, 4, px.data(), w * 4);
-  return out;
+  return PngBytes(w, h, px);
 }
 
 // One output with its own texture cache and painter.
