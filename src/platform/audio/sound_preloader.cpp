@@ -22,19 +22,15 @@ void Collect(const ComponentProto& c, std::set<std::string>& seen, std::vector<s
   }
 }
 
-void Collect(const ObjectProto& object, std::set<std::string>& seen, std::vector<std::string>& out) {
-  if (!object.active) return;  // a hidden object plays nothing until shown
-  for (const ComponentProto& c : object.components) Collect(c, seen, out);
-  for (const ObjectProto& child : object.children) Collect(child, seen, out);
-}
-
 }  // namespace
 
 std::vector<std::string> SoundPreloader::NamesIn(const SceneProto& scene, const ContentLibrary& content) {
   std::set<std::string> seen;
   std::vector<std::string> out;
-  for (const ObjectProto& o : scene.objects) Collect(o, seen, out);
-  for (const ObjectProto* r : content.resources()) Collect(*r, seen, out);
+  // A hidden object plays nothing until shown.
+  const auto collect = [&](const ComponentProto& c) { Collect(c, seen, out); };
+  for (const ObjectProto& o : scene.objects) ForEachShownComponent(o, collect);
+  for (const ObjectProto* r : content.resources()) ForEachShownComponent(*r, collect);
   return out;
 }
 

@@ -41,6 +41,15 @@ struct ObjectProto {
   std::vector<ObjectProto> children;
 };
 
+// Calls `visit` with each component of `object` and of its children, skipping a hidden object
+// and all beneath it: what a scene made from it shows (and plays) at its start.
+template <class Visit>
+void ForEachShownComponent(const ObjectProto& object, Visit&& visit) {
+  if (!object.active) return;
+  for (const ComponentProto& c : object.components) visit(c);
+  for (const ObjectProto& child : object.children) ForEachShownComponent(child, visit);
+}
+
 struct SceneProto {
   std::string name;
   int index = -1;

@@ -122,6 +122,12 @@ bool PictureFile::Read(const std::string& path, Pixels& out, std::string& error)
   return true;
 }
 
+bool PictureFile::ReadForDrawing(const std::string& path, Pixels& out, std::string& error) {
+  if (!Read(path, out, error)) return false;
+  BleedEdges(out);
+  return true;
+}
+
 void PictureFile::BleedEdges(Pixels& pixels) {
   const int w = pixels.width, h = pixels.height;
   unsigned char* px = pixels.rgba.get();

@@ -30,6 +30,8 @@ class PictureFile {
   // Fully transparent pixels take the average colour of their visible neighbours, twice over,
   // so filtered scaling blends edges towards the picture's own colours instead of black.
   static void BleedEdges(Pixels& pixels);
+  // Read, then BleedEdges: a picture as the renderer draws it.
+  static bool ReadForDrawing(const std::string& path, Pixels& out, std::string& error);
 };
 
 }  // namespace sky

@@ -22,18 +22,6 @@ void Collect(const nlohmann::json& value, const ContentLibrary& content, std::se
   }
 }
 
-void Collect(const ObjectProto& object, const ContentLibrary& content, std::set<std::string>& seen,
-             std::vector<std::string>& out) {
-  // A hidden object (a closed panel) is not on the first screen: decoding its pictures ahead
-  // would only hold them in memory beside the first screen's textures.
-  if (!object.active) return;
-  for (const ComponentProto& c : object.components) {
-    for (const FieldSetting& f : c.fields)
-      if (f.value) Collect(*f.value, content, seen, out);
-  }
-  for (const ObjectProto& child : object.children) Collect(child, content, seen, out);
-}
-
 }  // namespace
 
 PicturePreloader::~PicturePreloader() {
@@ -57,7 +45,13 @@ void PicturePreloader::Finish() {
 std::vector<std::string> PicturePreloader::NamesIn(const SceneProto& scene, const ContentLibrary& content) {
   std::set<std::string> seen;
   std::vector<std::string> out;
-  for (const ObjectProto& o : scene.objects) Collect(o, content, seen, out);
+  // A hidden object (a closed panel) is not on the first screen: decoding its pictures ahead
+  // would only hold them in memory beside the first screen's textures.
+  for (const ObjectProto& o : scene.objects)
+    ForEachShownComponent(o, [&](const ComponentProto& c) {
+      for (const FieldSetting& f : c.fields)
+        if (f.value) Collect(*f.value, content, seen, out);
+    });
   return out;
 }
 
@@ -81,7 +75,7 @@ void PicturePreloader::Work(const ContentLibrary& content, std::vector<std::stri
       if (it == entries_.end() || it->second.done) continue;  // taken (and decoded) already
     }
     Entry e;
-    if (PictureFile::Read(content.AssetPath("png", name), e.pixels, e.error)) PictureFile::BleedEdges(e.pixels);
+    PictureFile::ReadForDrawing(content.AssetPath("png", name), e.pixels, e.error);
     e.done = true;
     std::lock_guard lock(mutex_);
     auto it = entries_.find(name);

@@ -61,8 +61,7 @@ bool Repack(PictureFile::Pixels& px, Uint32 format) {
 
 SDL_Texture* SdlTextureCache::FromPng(SDL_Renderer* renderer, const std::string& path, std::string& error) {
   PictureFile::Pixels px;
-  if (!PictureFile::Read(path, px, error)) return nullptr;
-  PictureFile::BleedEdges(px);
+  if (!PictureFile::ReadForDrawing(path, px, error)) return nullptr;
   return Upload(renderer, px, SDL_PIXELFORMAT_RGBA32, path, error);
 }
 
@@ -102,13 +101,8 @@ SDL_Texture* SdlTextureCache::Get(std::string_view name) {
   } else {
     std::string error;
     PictureFile::Pixels px;
-    bool read = false;
-    if (preloaded_ && preloaded_->Take(name, px, error)) {
-      read = px.rgba != nullptr;
-    } else if (PictureFile::Read(path, px, error)) {
-      PictureFile::BleedEdges(px);
-      read = true;
-    }
+    const bool read = preloaded_ && preloaded_->Take(name, px, error) ? px.rgba != nullptr
+                                                                       : PictureFile::ReadForDrawing(path, px, error);
     tex = read ? Store(px, path, error) : nullptr;
     if (!tex) log_.Problem("Cannot load picture " + std::string(name) + ": " + error);
   }
