@@ -33,12 +33,10 @@ std::string FeedFont(const uint8_t* data, size_t size) {
   info.gpos = 0;
   std::vector<int> codepoints;
   for (int cp = 32; cp < 256; ++cp) {
-    int glyph = stbtt_FindGlyphIndex(&info, cp);
-    if (glyph > 0 && glyph < info.numGlyphs) codepoints.push_back(cp);
+    if (FontFile::Drawable(info, stbtt_FindGlyphIndex(&info, cp))) codepoints.push_back(cp);
   }
   for (int cp : {0x2013, 0x2026, 0x20AC, 0x2605, 0x1F600}) {
-    int glyph = stbtt_FindGlyphIndex(&info, cp);
-    if (glyph > 0 && glyph < info.numGlyphs) codepoints.push_back(cp);
+    if (FontFile::Drawable(info, stbtt_FindGlyphIndex(&info, cp))) codepoints.push_back(cp);
   }
   if (codepoints.empty()) return "";
   int asc = 0, desc = 0, gap = 0;

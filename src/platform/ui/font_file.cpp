@@ -1,5 +1,7 @@
 #include "platform/ui/font_file.h"
 
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -169,13 +171,12 @@ class Checker {
     if (contours == 0) return true;
     uint64_t at = begin + 10;
     if (end - at < uint64_t{contours} * 2 + 2) return false;
-    uint32_t previous = 0;
+    std::vector<uint32_t> ends(contours);
     for (uint32_t c = 0; c < contours; ++c) {
-      uint32_t last = r_.U16(at + c * 2);
-      if (c > 0 && last <= previous) return false;
-      previous = last;
+      ends[c] = r_.U16(at + c * 2);
+      if (c > 0 && ends[c] <= ends[c - 1]) return false;
     }
-    const uint32_t points = previous + 1;
+    const uint32_t points = ends.back() + 1;
     at += uint64_t{contours} * 2;
     uint64_t instructions = r_.U16(at);
     at += 2;
@@ -191,6 +192,12 @@ class Checker {
         repeat = r_.U8(at++);
       }
       for (uint32_t k = 0; k <= repeat && i < points; ++k) flags[i++] = f;
+    }
+    // A contour that starts off the curve takes its next point as its start; for a contour of
+    // that one point alone, the reader would take the following contour's, or step past the last.
+    for (uint32_t c = 0; c < contours; ++c) {
+      const bool alone = c == 0 ? ends[0] == 0 : ends[c] == ends[c - 1] + 1;
+      if (alone && !(flags[ends[c]] & 1)) return false;
     }
     uint64_t bytes = 0;
     for (uint8_t f : flags) {
@@ -289,6 +296,22 @@ class Checker {
 std::string FontFile::Check(const unsigned char* data, size_t size) {
   if (!data) size = 0;
   return Checker(data, size).Run();
+}
+
+bool FontFile::Drawable(const stbtt_fontinfo& font, int glyph) {
+  if (glyph <= 0 || glyph >= font.numGlyphs) return false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const bool boxed = stbtt_GetGlyphBox(&font, glyph, &x0, &y0, &x1, &y1) != 0;
+  stbtt_vertex* vertices = nullptr;
+  const int count = stbtt_GetGlyphShape(&font, glyph, &vertices);
+  auto inside = [&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+  bool fits = count == 0 || boxed;
+  for (int i = 0; fits && i < count; ++i) {
+    const stbtt_vertex& v = vertices[i];
+    fits = inside(v.x, v.y) && (v.type != STBTT_vcurve || inside(v.cx, v.cy));
+  }
+  stbtt_FreeShape(&font, vertices);
+  return fits;
 }
 
 }  // namespace sky

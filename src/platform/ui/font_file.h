@@ -11,12 +11,19 @@
 #include <cstddef>
 #include <string>
 
+struct stbtt_fontinfo;
+
 namespace sky {
 
 class FontFile {
  public:
   // Empty when stb_truetype can read the font without stepping outside `data`.
   static std::string Check(const unsigned char* data, size_t size);
+
+  // Whether a glyph of a checked font can be drawn: a real glyph whose outline, as the reader
+  // builds it (parts placed and scaled), stays inside the box the glyph declares. The reader
+  // sizes the bitmap from that box and its rasteriser loses track of edges that start above it.
+  static bool Drawable(const stbtt_fontinfo& font, int glyph);
 };
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include "platform/ui/font_file.h"
 
 #include <gtest/gtest.h>
+#include <stb_truetype.h>
 
 #include <cstdint>
 #include <fstream>
@@ -46,17 +47,24 @@ size_t Entry(const Bytes& b, const char* tag) {
 }
 size_t Offset(const Bytes& b, const char* tag) { return U32(b, Entry(b, tag) + 8); }
 
+// Where glyph `glyph` starts in the file and how many bytes it has.
+size_t GlyphAt(const Bytes& b, uint32_t glyph, size_t& length) {
+  size_t loca = Offset(b, "loca");
+  bool longIndex = U16(b, Offset(b, "head") + 50) == 1;
+  size_t start = longIndex ? U32(b, loca + glyph * 4) : U16(b, loca + glyph * 2) * 2;
+  size_t end = longIndex ? U32(b, loca + glyph * 4 + 4) : U16(b, loca + glyph * 2 + 2) * 2;
+  length = end - start;
+  return Offset(b, "glyf") + start;
+}
+
 // Turns the first glyph of at least 20 bytes into one made of one part, `part`; returns where it
 // starts and its number.
 size_t MakeComposite(Bytes& b, uint32_t part, uint32_t& glyph) {
-  size_t loca = Offset(b, "loca"), glyf = Offset(b, "glyf");
-  bool longIndex = U16(b, Offset(b, "head") + 50) == 1;
   uint32_t glyphs = U16(b, Offset(b, "maxp") + 4);
   for (glyph = 1; glyph < glyphs; ++glyph) {
-    size_t start = longIndex ? U32(b, loca + glyph * 4) : U16(b, loca + glyph * 2) * 2;
-    size_t end = longIndex ? U32(b, loca + glyph * 4 + 4) : U16(b, loca + glyph * 2 + 2) * 2;
-    if (end < start + 20) continue;
-    size_t at = glyf + start;
+    size_t length = 0;
+    size_t at = GlyphAt(b, glyph, length);
+    if (length < 20) continue;
     Put16(b, at, 0xFFFF);      // −1 contours: made of parts
     Put16(b, at + 10, 2 | 1);  // offsets as x/y values, in words; no further part
     Put16(b, at + 12, part == kSelf ? glyph : part);
@@ -65,6 +73,18 @@ size_t MakeComposite(Bytes& b, uint32_t part, uint32_t& glyph) {
   }
   ADD_FAILURE() << "the UI font has no glyph of 20 bytes";
   return 0;
+}
+
+// Turns the first glyph of at least 20 bytes into an outline of one point with `flag` (bit 0:
+// on the curve) at (0, 0).
+void MakeLonePoint(Bytes& b, unsigned char flag) {
+  uint32_t glyph = 0;
+  size_t at = MakeComposite(b, 0, glyph);
+  Put16(b, at, 1);       // one contour
+  Put16(b, at + 10, 0);  // ending at point 0
+  Put16(b, at + 12, 0);  // no instructions
+  b[at + 14] = flag;     // x and y as two-byte steps
+  Put32(b, at + 15, 0);
 }
 
 // The format 4 map the reader picks (the UI font's is one).
@@ -135,6 +155,10 @@ TEST(FontFile, DamageTheReaderWouldTrustIsNamed) {
          Put16(b, at + 12, 0xFFF0);  // after more instructions than the glyph holds
        },
        "is damaged"},
+      {"a glyph of one point on the curve", [](Bytes& b) { MakeLonePoint(b, 1); }, ""},
+      {"a glyph of one point off the curve, which the reader takes the point after as its start",
+       [](Bytes& b) { MakeLonePoint(b, 0); },
+       "is damaged"},
       {"a glyph made of a part",
        [](Bytes& b) {
          uint32_t g = 0;
@@ -181,6 +205,62 @@ TEST(FontFile, DamageTheReaderWouldTrustIsNamed) {
     std::string wrong = FontFile::Check(b.data(), b.size());
     if (*d.says) EXPECT_NE(wrong.find(d.says), std::string::npos) << wrong;
     else EXPECT_EQ(wrong, "");
+  }
+}
+
+// The reader sizes a glyph's bitmap from the box the glyph declares; an outline reaching past
+// it trips the rasteriser, so such a glyph is not drawn (the text shows '?').
+TEST(FontFile, OnlyGlyphsInsideTheirBoxesAreDrawn) {
+  const Bytes font = RealFont();
+  stbtt_fontinfo shipped;
+  ASSERT_TRUE(stbtt_InitFont(&shipped, font.data(), 0));
+  const auto letter = static_cast<uint32_t>(stbtt_FindGlyphIndex(&shipped, 'H'));
+  // A glyph made of the letter moved by (dx, 0), declaring a box wide enough for it unmoved.
+  auto composite = [&](Bytes& b, int dx) {
+    uint32_t glyph = 0;
+    size_t at = MakeComposite(b, letter, glyph);
+    for (size_t field : {2, 4}) Put16(b, at + field, static_cast<uint16_t>(-4000));
+    for (size_t field : {6, 8}) Put16(b, at + field, 8000);
+    Put16(b, at + 14, static_cast<uint16_t>(dx));
+    return glyph;
+  };
+  auto box = [](const Bytes& b, uint32_t glyph) {
+    size_t length = 0;
+    return GlyphAt(b, glyph, length);
+  };
+  struct Case {
+    const char* name;
+    std::function<uint32_t(Bytes&)> apply;  // gives the glyph it concerns
+    bool drawable;
+  };
+  const Case cases[] = {
+      {"as shipped", [&](Bytes&) { return letter; }, true},
+      {"its box's top put at its bottom",
+       [&](Bytes& b) {
+         Put16(b, box(b, letter) + 8, U16(b, box(b, letter) + 4));
+         return letter;
+       },
+       false},
+      {"its box a unit narrower",
+       [&](Bytes& b) {
+         Put16(b, box(b, letter) + 6, U16(b, box(b, letter) + 6) - 1);
+         return letter;
+       },
+       false},
+      {"a part inside the box", [&](Bytes& b) { return composite(b, 0); }, true},
+      {"a part moved out of the box", [&](Bytes& b) { return composite(b, 20000); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes b = font;
+    const uint32_t glyph = c.apply(b);
+    ASSERT_EQ(FontFile::Check(b.data(), b.size()), "");
+    stbtt_fontinfo info;
+    ASSERT_TRUE(stbtt_InitFont(&info, b.data(), 0));
+    EXPECT_EQ(FontFile::Drawable(info, static_cast<int>(glyph)), c.drawable);
+    EXPECT_TRUE(FontFile::Drawable(info, stbtt_FindGlyphIndex(&info, 'x')));
+    EXPECT_FALSE(FontFile::Drawable(info, 0));
+    EXPECT_FALSE(FontFile::Drawable(info, info.numGlyphs));
   }
 }
 

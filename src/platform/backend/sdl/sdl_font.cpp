@@ -64,12 +64,11 @@ bool SdlFont::Load(const std::string& path, std::string& error) {
   info->data = data_.data();
   delete info_;
   info_ = info;
-  // Printable ASCII, Latin-1 and the usual typographic marks, where the font has them.
+  // Printable ASCII, Latin-1 and the usual typographic marks, where the font can draw them;
+  // the rest are drawn as '?'.
   codepoints_.clear();
-  // A glyph number past the font's glyphs would send the reader outside the glyph tables.
   auto add = [&](int cp) {
-    int glyph = stbtt_FindGlyphIndex(info_, cp);
-    if (glyph > 0 && glyph < info_->numGlyphs) codepoints_.push_back(cp);
+    if (FontFile::Drawable(*info_, stbtt_FindGlyphIndex(info_, cp))) codepoints_.push_back(cp);
   };
   for (int cp = 32; cp < 127; ++cp) add(cp);
   for (int cp = 160; cp < 256; ++cp) add(cp);
