@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,19 @@ namespace {
 
 // Composite glyphs are drawn by recursion; real fonts nest two or three deep.
 constexpr int kMaxCompositeDepth = 8;
+// Glyph coordinates are 16-bit; a margin below the limit leaves room for the reader's rounding.
+constexpr double kMaxCoordinate = 32767;
+
+// The reach of a glyph's points in font units, as the reader holds them (16-bit values).
+struct Extent {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool any = false;
+  void Add(double x, double y) {
+    x0 = any ? std::min(x0, x) : x, x1 = any ? std::max(x1, x) : x;
+    y0 = any ? std::min(y0, y) : y, y1 = any ? std::max(y1, y) : y;
+    any = true;
+  }
+};
 
 struct Table {
   uint64_t offset = 0, length = 0;
@@ -114,6 +128,7 @@ class Checker {
       if (g > 0 && starts_[g] < starts_[g - 1]) return "its glyph index runs backwards";
     }
     depth_.assign(glyphs_, -1);
+    extents_.assign(glyphs_, Extent{});
     for (uint32_t g = 0; g < glyphs_; ++g) {
       std::string wrong = Glyph(g, 0);
       if (!wrong.empty()) return wrong;
@@ -139,7 +154,7 @@ class Checker {
     int32_t contours = r_.S16(begin);
     if (contours >= 0) {
       depth_[g] = 0;
-      return SimpleGlyph(begin, end, static_cast<uint32_t>(contours)) ? "" : damaged;
+      return SimpleGlyph(begin, end, static_cast<uint32_t>(contours), extents_[g]) ? "" : damaged;
     }
     depth_[g] = -2;
     int deepest = 0;
@@ -153,11 +168,32 @@ class Checker {
       uint64_t args = (flags & 1) ? 4 : 2;
       uint64_t transform = (flags & 8) ? 2 : (flags & 64) ? 4 : (flags & 128) ? 8 : 0;
       if (end - at < args + transform) return damaged;
-      at += args + transform;
+      // The part's placement, as the reader builds it: x' = m (a x + c y + e), y' = n (b x + d y + f).
+      auto byte = [&](uint64_t i) { return static_cast<double>(static_cast<int8_t>(r_.U8(i))); };
+      auto unit = [&](uint64_t i) { return r_.S16(i) / 16384.0; };
+      double a = 1, b = 0, c = 0, d = 1;
+      const double e = (flags & 1) ? r_.S16(at) : byte(at), f = (flags & 1) ? r_.S16(at + 2) : byte(at + 1);
+      at += args;
+      if (flags & 8) a = d = unit(at);
+      else if (flags & 64) a = unit(at), d = unit(at + 2);
+      else if (flags & 128) a = unit(at), b = unit(at + 2), c = unit(at + 4), d = unit(at + 6);
+      at += transform;
       if (part >= glyphs_) return damaged;
       if (level + 1 > kMaxCompositeDepth) return "its composite glyphs nest too deep";
       std::string wrong = Glyph(part, level + 1);
       if (!wrong.empty()) return wrong;
+      // The reader stores the placed points in 16 bits; one beyond them is undefined behaviour.
+      if (const Extent& p = extents_[part]; p.any) {
+        const double m = std::sqrt(a * a + b * b), n = std::sqrt(c * c + d * d);
+        for (double x : {p.x0, p.x1}) {
+          for (double y : {p.y0, p.y1}) {
+            const double px = m * (a * x + c * y + e), py = n * (b * x + d * y + f);
+            if (std::fabs(px) >= kMaxCoordinate || std::fabs(py) >= kMaxCoordinate)
+              return "its glyph " + std::to_string(g) + " places a part beyond the coordinates a glyph can have";
+            extents_[g].Add(std::trunc(px), std::trunc(py));
+          }
+        }
+      }
       deepest = std::max(deepest, depth_[part] + 1);
       more = (flags & 32) != 0;
     }
@@ -167,7 +203,7 @@ class Checker {
 
   // Walks the outline the way the reader does: end points, instructions, flags with their
   // repeats, then the x and the y steps, all inside [begin, end).
-  bool SimpleGlyph(uint64_t begin, uint64_t end, uint32_t contours) const {
+  bool SimpleGlyph(uint64_t begin, uint64_t end, uint32_t contours, Extent& extent) const {
     if (contours == 0) return true;
     uint64_t at = begin + 10;
     if (end - at < uint64_t{contours} * 2 + 2) return false;
@@ -204,7 +240,27 @@ class Checker {
       bytes += (f & 2) ? 1 : (f & 16) ? 0 : 2;
       bytes += (f & 4) ? 1 : (f & 32) ? 0 : 2;
     }
-    return end - at >= bytes;
+    if (end - at < bytes) return false;
+    // The points, summed from their steps and kept in 16 bits as the reader does.
+    std::vector<int16_t> xs(points);
+    for (int axis = 0; axis < 2; ++axis) {
+      const uint8_t shortStep = axis == 0 ? 2 : 4, sameOrPositive = axis == 0 ? 16 : 32;
+      int32_t v = 0;
+      for (uint32_t i = 0; i < points; ++i) {
+        const uint8_t f = flags[i];
+        if (f & shortStep) {
+          const int32_t step = static_cast<int32_t>(r_.U8(at++));
+          v += (f & sameOrPositive) ? step : -step;
+        } else if (!(f & sameOrPositive)) {
+          v += r_.S16(at);
+          at += 2;
+        }
+        const auto value = static_cast<int16_t>(v);
+        if (axis == 0) xs[i] = value;
+        else extent.Add(xs[i], value);
+      }
+    }
+    return true;
   }
 
   std::string CharacterMap() {
@@ -289,6 +345,7 @@ class Checker {
   uint32_t locFormat_ = 0, glyphs_ = 0;
   std::vector<uint64_t> starts_;
   std::vector<int> depth_;
+  std::vector<Extent> extents_;
 };
 
 }  // namespace

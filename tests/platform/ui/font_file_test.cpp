@@ -75,6 +75,19 @@ size_t MakeComposite(Bytes& b, uint32_t part, uint32_t& glyph) {
   return 0;
 }
 
+// Turns the first glyph of at least 20 bytes into the letter H moved right by `dx` and, unless
+// `scale` is 0, scaled by it (2.14 fixed point).
+void PlacePart(Bytes& b, int dx, uint32_t scale) {
+  stbtt_fontinfo info;
+  ASSERT_TRUE(stbtt_InitFont(&info, b.data(), 0));
+  uint32_t glyph = 0;
+  size_t at = MakeComposite(b, static_cast<uint32_t>(stbtt_FindGlyphIndex(&info, 'H')), glyph);
+  Put16(b, at + 14, static_cast<uint16_t>(dx));
+  if (scale == 0) return;
+  Put16(b, at + 10, 2 | 1 | 8);  // with one scale for both axes
+  Put16(b, at + 18, scale);
+}
+
 // Turns the first glyph of at least 20 bytes into an outline of one point with `flag` (bit 0:
 // on the curve) at (0, 0).
 void MakeLonePoint(Bytes& b, unsigned char flag) {
@@ -165,6 +178,11 @@ TEST(FontFile, DamageTheReaderWouldTrustIsNamed) {
          MakeComposite(b, 3, g);
        },
        ""},
+      {"a part moved and scaled within the coordinates", [](Bytes& b) { PlacePart(b, 17000, 0x4000); }, ""},
+      {"a part moved beyond the coordinates", [](Bytes& b) { PlacePart(b, 32767, 0); }, "beyond the coordinates"},
+      {"a part scaled beyond the coordinates",
+       [](Bytes& b) { PlacePart(b, 17000, 0x7FFF); },
+       "beyond the coordinates"},
       {"a glyph made of itself",
        [](Bytes& b) {
          uint32_t g = 0;
