@@ -13,6 +13,8 @@
 #include "platform/content/content_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/process_state.h"
+#include "platform/render/picture_file.h"
+#include "platform/render/picture_preloader.h"
 #include "platform/services/fake_clock.h"
 #include "platform/services/log.h"
 #include "platform/services/memory_pref_store.h"
@@ -30,6 +32,25 @@ void BM_ContentLibraryLoad(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(sky::ContentLibrary::Load(SKYHOP_CONTENT_DIR));
 }
 BENCHMARK(BM_ContentLibraryLoad)->Unit(benchmark::kMillisecond);
+
+// The first screen's pictures read as the renderer draws them (decoded, edges bled): the start's
+// worker does this while the graphics driver starts, and every later scene on demand.
+void BM_FirstScreenPicturesRead(benchmark::State& state) {
+  const sky::ContentLibrary& content = Content();
+  std::vector<std::string> paths;
+  for (const std::string& name : sky::PicturePreloader::NamesIn(*content.SceneAt(0), content))
+    paths.push_back(content.AssetPath("png", name));
+  for (auto _ : state) {
+    for (const std::string& path : paths) {
+      sky::PictureFile::Pixels px;
+      std::string error;
+      if (!sky::PictureFile::ReadForDrawing(path, px, error)) return state.SkipWithError(error.c_str());
+      benchmark::DoNotOptimize(px.rgba.get());
+    }
+  }
+  state.counters["pictures"] = static_cast<double>(paths.size());
+}
+BENCHMARK(BM_FirstScreenPicturesRead)->Unit(benchmark::kMillisecond);
 
 // From an engine that holds nothing to the scene's objects created and their OnCreate run.
 void BM_SceneLoad(benchmark::State& state, const std::string& scene) {

@@ -102,6 +102,8 @@ struct Named {
 
 const Named kNamed[] = {
     {"Content folder read and checked (once at start)", "BM_ContentLibraryLoad"},
+    {"The first screen's pictures decoded and their edges bled (once at start, on a worker)",
+     "BM_FirstScreenPicturesRead"},
     {"Scene load: ", "BM_SceneLoad/*", true},
     {"Gameplay frame, Level01, at the start of a run", "BM_GameplayFrame/Level01/landings:0/mixed:1/iterations:50000", true},
     {"Gameplay frame, Level01, after 100 landings", "BM_GameplayFrame/Level01/landings:100/mixed:1/iterations:50000", true},

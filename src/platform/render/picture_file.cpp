@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -131,33 +132,69 @@ bool PictureFile::ReadForDrawing(const std::string& path, Pixels& out, std::stri
 void PictureFile::BleedEdges(Pixels& pixels) {
   const int w = pixels.width, h = pixels.height;
   unsigned char* px = pixels.rgba.get();
-  if (!px) return;
-  std::vector<unsigned char> known(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < known.size(); ++i) known[i] = px[i * 4 + 3] != 0;
+  if (!px || w <= 0 || h <= 0) return;
+  const size_t count = static_cast<size_t>(w) * h;
+  size_t drawn = 0;
+  for (size_t i = 0; i < count; ++i) drawn += px[i * 4 + 3] != 0;
+  if (drawn == 0 || drawn == count) return;  // nothing to bleed from, or into
+  // 1: known before this pass; 2: coloured in this pass, known from the next.
+  std::vector<unsigned char> known(count);
+  for (size_t i = 0; i < count; ++i) known[i] = px[i * 4 + 3] != 0;
+  // A clear pixel takes colour when a known pixel lies in its 3 × 3 block: the known mask widened
+  // by one along rows, then looked at in three rows, finds those few without visiting the rest.
+  // Each row is widened before any pixel in it takes colour; three widened rows are kept.
+  std::vector<unsigned char> rows(static_cast<size_t>(w) * 3), near(static_cast<size_t>(w) + 8, 0);
+  auto widen = [&](int y, unsigned char* o) {
+    const unsigned char* k = &known[static_cast<size_t>(y) * w];
+    o[0] = k[0] | (w > 1 ? k[1] : 0);
+    for (int x = 1; x + 1 < w; ++x) o[x] = k[x - 1] | k[x] | k[x + 1];
+    if (w > 1) o[w - 1] = k[w - 2] | k[w - 1];
+  };
+  std::vector<size_t> coloured;
   for (int pass = 0; pass < 2; ++pass) {
-    std::vector<unsigned char> next = known;
+    unsigned char* above = &rows[0];
+    unsigned char* here = &rows[static_cast<size_t>(w)];
+    unsigned char* below = &rows[static_cast<size_t>(w) * 2];
+    widen(0, here);
+    if (h > 1) widen(1, below);
+    coloured.clear();
     for (int y = 0; y < h; ++y) {
+      const int y0 = std::max(0, y - 1), y1 = std::min(h - 1, y + 1);
+      const unsigned char* k = &known[static_cast<size_t>(y) * w];
+      const unsigned char* up = y > 0 ? above : here;
+      const unsigned char* down = y + 1 < h ? below : here;
+      for (int x = 0; x < w; ++x) near[x] = (up[x] | here[x] | down[x]) & (k[x] ^ 1);
       for (int x = 0; x < w; ++x) {
-        size_t i = static_cast<size_t>(y) * w + x;
-        if (known[i]) continue;
+        // Eight pixels at once where none of them is near a known one: the common case.
+        uint64_t eight = 0;
+        std::memcpy(&eight, &near[x], 8);
+        if (eight == 0) {
+          x += 7;
+          continue;
+        }
+        if (!near[x]) continue;
+        const int x0 = std::max(0, x - 1), x1 = std::min(w - 1, x + 1);
         int r = 0, g = 0, b = 0, n = 0;
-        for (int dy = -1; dy <= 1; ++dy) {
-          for (int dx = -1; dx <= 1; ++dx) {
-            int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-            size_t j = static_cast<size_t>(ny) * w + nx;
-            if (!known[j]) continue;
+        for (int ny = y0; ny <= y1; ++ny) {
+          for (int nx = x0; nx <= x1; ++nx) {
+            const size_t j = static_cast<size_t>(ny) * w + nx;
+            if (known[j] != 1) continue;
             r += px[j * 4], g += px[j * 4 + 1], b += px[j * 4 + 2], ++n;
           }
         }
-        if (!n) continue;
+        const size_t i = static_cast<size_t>(y) * w + x;
         px[i * 4] = static_cast<unsigned char>(r / n);
         px[i * 4 + 1] = static_cast<unsigned char>(g / n);
         px[i * 4 + 2] = static_cast<unsigned char>(b / n);
-        next[i] = 1;
+        known[i] = 2;
+        coloured.push_back(i);
       }
+      std::swap(above, here);
+      std::swap(here, below);
+      if (y + 2 < h) widen(y + 2, below);
     }
-    known.swap(next);
+    if (coloured.empty()) break;
+    for (size_t i : coloured) known[i] = 1;
   }
 }
 
