@@ -129,6 +129,7 @@ struct Opening {
 int Open(const sky::DesktopOptions& options, std::chrono::steady_clock::time_point started, sky::Log& log,
          Opening& out, std::string& error) {
   using namespace sky;
+  if (options.autoplay.runs == 0) out.preloaded.Open();
   auto reading = std::async(std::launch::async, [&options, &out, folder = ContentFolder(options.contentDir)] {
     std::unique_ptr<ContentLibrary> lib = ContentLibrary::Load(folder);
     // The bot goes straight to its level: the menu's pictures decoded ahead would never be shown.

@@ -40,6 +40,7 @@ void PicturePreloader::Finish() {
   }
   taken_.notify_all();
   decoded_.notify_all();
+  given_.notify_all();
 }
 
 std::vector<std::string> PicturePreloader::NamesIn(const SceneProto& scene, const ContentLibrary& content) {
@@ -55,13 +56,33 @@ std::vector<std::string> PicturePreloader::NamesIn(const SceneProto& scene, cons
   return out;
 }
 
-void PicturePreloader::Start(const ContentLibrary& content, std::vector<std::string> names) {
-  if (worker_.joinable() || names.empty()) return;
-  {
-    std::lock_guard lock(mutex_);
+void PicturePreloader::Open() {
+  if (worker_.joinable()) return;
+  worker_ = std::thread([this] {
+    std::unique_lock lock(mutex_);
+    given_.wait(lock, [&] { return stop_ || content_; });
     if (stop_) return;
-    for (const std::string& n : names) entries_.try_emplace(n);
+    const ContentLibrary& content = *content_;
+    std::vector<std::string> names = std::move(names_);
+    lock.unlock();
+    Work(content, std::move(names));
+  });
+}
+
+void PicturePreloader::Start(const ContentLibrary& content, std::vector<std::string> names) {
+  if (names.empty()) return;
+  std::unique_lock lock(mutex_);
+  if (stop_ || started_) return;
+  started_ = true;
+  for (const std::string& n : names) entries_.try_emplace(n);
+  if (worker_.joinable()) {
+    content_ = &content;
+    names_ = std::move(names);
+    lock.unlock();
+    given_.notify_all();
+    return;
   }
+  lock.unlock();
   worker_ = std::thread([this, &content, names = std::move(names)]() mutable { Work(content, std::move(names)); });
 }
 

@@ -33,7 +33,13 @@ class PicturePreloader {
   // asset), in the order met.
   static std::vector<std::string> NamesIn(const SceneProto& scene, const ContentLibrary& content);
 
-  // Starts decoding; `content` must outlive this object.
+  // Makes the worker thread now, idle until Start gives it work: a thread made while the
+  // graphics driver loads its libraries waits milliseconds for the process's memory map. Called
+  // before the thread that calls Start is made.
+  void Open();
+
+  // Starts decoding (on the thread Open made, or a new one); `content` must outlive this object.
+  // Only the first call with names counts.
   void Start(const ContentLibrary& content, std::vector<std::string> names);
 
   // Hands over `name` once decoded (waiting for it while the worker can still reach it): true
@@ -56,10 +62,13 @@ class PicturePreloader {
   void Work(const ContentLibrary& content, std::vector<std::string> names);
 
   std::mutex mutex_;
-  std::condition_variable decoded_, taken_;
+  std::condition_variable decoded_, taken_, given_;
   std::map<std::string, Entry, std::less<>> entries_;
   size_t ahead_ = 0;  // bytes decoded and not taken
-  bool stop_ = false;
+  bool stop_ = false, started_ = false;
+  // The work handed to a thread Open made.
+  const ContentLibrary* content_ = nullptr;
+  std::vector<std::string> names_;
   std::thread worker_;
 };
 

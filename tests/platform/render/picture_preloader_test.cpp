@@ -75,6 +75,32 @@ TEST(PicturePreloader, AfterFinishingItHandsOverNothingAndNeverHangs) {
   }
 }
 
+// A thread made ahead waits for its work: given it, it hands over as a thread made by Start
+// does; never given any (a bot run), or finished first, it ends with the preloader.
+TEST(PicturePreloader, AThreadMadeAheadWaitsForItsWork) {
+  std::unique_ptr<ContentLibrary> content = ContentLibrary::Load(test::RealContentDir());
+  const std::vector<std::string> names = PicturePreloader::NamesIn(*content->SceneAt(0), *content);
+  ASSERT_FALSE(names.empty());
+  PictureFile::Pixels px;
+  std::string error;
+  {
+    PicturePreloader preloaded;
+    preloaded.Open();
+    preloaded.Start(*content, names);
+    preloaded.Start(*content, {names.back()});  // a second start changes nothing
+    ASSERT_TRUE(preloaded.Take(names.front(), px, error)) << error;
+    EXPECT_TRUE(px.rgba);
+  }
+  { PicturePreloader().Open(); }
+  {
+    PicturePreloader preloaded;
+    preloaded.Open();
+    preloaded.Finish();
+    preloaded.Start(*content, names);
+    EXPECT_FALSE(preloaded.Take(names.front(), px, error));
+  }
+}
+
 TEST(PicturePreloader, NamesOnlyWhatActiveObjectsShow) {
   std::unique_ptr<ContentLibrary> content = ContentLibrary::Load(test::RealContentDir());
   auto object = [](bool active, std::vector<nlohmann::json> values, std::vector<ObjectProto> children = {}) {
