@@ -118,6 +118,7 @@ struct Opening {
   std::unique_ptr<sky::ContentLibrary> content;
   sky::PicturePreloader preloaded;
   sky::SoundPreloader sounds;
+  sky::SdlFont::File font;
   sky::SdlAppConfig config;
   sky::SdlApp::Window window;
   std::unique_ptr<sky::PrefStore> prefs;
@@ -136,14 +137,17 @@ int Open(const sky::DesktopOptions& options, std::chrono::steady_clock::time_poi
     const SceneProto* first = options.scene.empty() ? lib->SceneAt(0) : lib->FindScene(options.scene);
     if (first && options.autoplay.runs == 0) {
       out.preloaded.Start(*lib, PicturePreloader::NamesIn(*first, *lib));
-      // (Handed over through this future: the main thread takes them only once it has returned.)
+      // (The sounds and the font are handed over through this future: the main thread takes
+      // them only once it has returned.)
       out.sounds.Decode(*lib, SoundPreloader::NamesIn(*first, *lib));
     }
+    if (const std::string font = SdlApp::UiFontPath(*lib); !font.empty()) out.font = SdlFont::Read(font);
     return lib;
   });
   out.config = WindowConfig(options, started);
   out.config.preloaded = &out.preloaded;
   out.config.sounds = &out.sounds;
+  out.config.font = &out.font;
   const bool sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!sdl) error = std::string("cannot start SDL: ") + SDL_GetError();
   const bool windowOpen = sdl && SdlApp::OpenWindow(out.config, out.window, error);

@@ -59,6 +59,15 @@ bool SdlApp::OpenWindow(const SdlAppConfig& config, Window& out, std::string& er
   return true;
 }
 
+std::string SdlApp::UiFontPath(const ContentLibrary& content) {
+  std::string path = content.AssetPath("ttf", "ui_font");
+  if (path.empty()) {
+    auto fonts = content.AssetNames("ttf");
+    if (!fonts.empty()) path = content.AssetPath("ttf", fonts.front());
+  }
+  return path;
+}
+
 bool SdlApp::Open(std::string& error) { return Open(error, Window{}); }
 
 bool SdlApp::Open(std::string& error, Window made) {
@@ -74,13 +83,11 @@ bool SdlApp::Open(std::string& error, Window made) {
   textures_->UsePreloaded(config_.preloaded);
   if (info.flags & SDL_RENDERER_SOFTWARE) textures_->KeepOpaqueIn(SDL_GetWindowPixelFormat(window_));
   font_ = std::make_unique<SdlFont>(renderer_);
-  std::string fontPath = content_.AssetPath("ttf", "ui_font");
-  if (fontPath.empty()) {
-    auto fonts = content_.AssetNames("ttf");
-    if (!fonts.empty()) fontPath = content_.AssetPath("ttf", fonts.front());
-  }
+  const std::string fontPath = UiFontPath(content_);
+  const bool readAhead = config_.font && !fontPath.empty() && config_.font->path() == fontPath;
   if (fontPath.empty()) log_.Problem("No UI font in the content; text will not be drawn");
-  else if (!font_->Load(fontPath, error)) return false;  // a damaged font: say so and stop, not crash later
+  // A damaged font: say so and stop, not crash later.
+  else if (!(readAhead ? font_->Use(std::move(*config_.font), error) : font_->Load(fontPath, error))) return false;
   painter_ = std::make_unique<SdlScenePainter>(renderer_, *textures_, *font_);
   return true;
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_clipboard.h"
+#include "platform/backend/sdl/sdl_font.h"
 #include "platform/backend/sdl/sdl_gamepads.h"
 #include "platform/services/frame_stats.h"
 
@@ -38,7 +39,6 @@ class Log;
 class PicturePreloader;
 class SoundPreloader;
 class SdlAdvertOverlay;
-class SdlFont;
 class SdlMixer;
 class SdlScenePainter;
 class SdlTextureCache;
@@ -56,6 +56,7 @@ struct SdlAppConfig {
   bool measure = false;    // record frame times
   PicturePreloader* preloaded = nullptr;  // pictures decoded ahead, when there are
   SoundPreloader* sounds = nullptr;       // sounds decoded ahead, when there are
+  SdlFont::File* font = nullptr;          // the UI font read ahead (see UiFontPath), when it was
   bool soundLater = false;  // the sound device waits for mixer().OpenDevice()
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
@@ -80,6 +81,9 @@ class SdlApp {
   // Accelerated with vsync (unless the config is unpaced), else software. False, with the
   // reason in `error`, when no window can be had.
   static bool OpenWindow(const SdlAppConfig& config, Window& out, std::string& error);
+
+  // The UI font's file: the content's "ui_font", else its first font; empty when it has none.
+  static std::string UiFontPath(const ContentLibrary& content);
 
   // Opens the window and renderer (or takes over `made`), the sound device, pictures and font.
   // False, with the reason in `error`, when no window can be had or the font is damaged.

@@ -29,29 +29,36 @@ SdlFont::~SdlFont() {
   delete info_;
 }
 
-bool SdlFont::Load(const std::string& path, std::string& error) {
-  std::vector<unsigned char> data;
+SdlFont::File SdlFont::Read(const std::string& path) {
+  File file;
+  file.path_ = path;
+  auto fail = [&](const std::string& why) {
+    file.bytes_.clear();
+    file.error_ = "cannot read the UI font " + path + ": " + why;
+    return std::move(file);
+  };
   std::error_code ec;
   // Only a regular file of a font's size: a FIFO would hang the start, a device never end.
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    error = "cannot read the UI font " + path + ": it is not a regular file";
-    return false;
-  }
+  if (!std::filesystem::is_regular_file(path, ec)) return fail("it is not a regular file");
   const auto bytes = std::filesystem::file_size(path, ec);
-  if (ec || bytes > kMaxFileBytes) {
-    error = "cannot read the UI font " + path + ": " + (ec ? "its size cannot be read" : "it is too large to be a font");
-    return false;
-  }
-  data.resize(static_cast<size_t>(bytes));
+  if (ec || bytes > kMaxFileBytes) return fail(ec ? "its size cannot be read" : "it is too large to be a font");
+  file.bytes_.resize(static_cast<size_t>(bytes));
   std::ifstream in(path, std::ios::binary);
-  if (!in || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-    error = "cannot read the UI font " + path + ": it cannot be read";
+  if (!in || !in.read(reinterpret_cast<char*>(file.bytes_.data()), static_cast<std::streamsize>(file.bytes_.size())))
+    return fail("it cannot be read");
+  if (std::string wrong = FontFile::Check(file.bytes_.data(), file.bytes_.size()); !wrong.empty()) return fail(wrong);
+  return file;
+}
+
+bool SdlFont::Load(const std::string& path, std::string& error) { return Use(Read(path), error); }
+
+bool SdlFont::Use(File file, std::string& error) {
+  if (!file.error_.empty() || file.bytes_.empty()) {
+    error = file.error_.empty() ? "no UI font was read" : file.error_;
     return false;
   }
-  if (std::string wrong = FontFile::Check(data.data(), data.size()); !wrong.empty()) {
-    error = "cannot read the UI font " + path + ": " + wrong;
-    return false;
-  }
+  std::vector<unsigned char> data = std::move(file.bytes_);
+  const std::string& path = file.path_;
   auto* info = new stbtt_fontinfo;
   if (!stbtt_InitFont(info, data.data(), 0)) {
     delete info;

@@ -44,9 +44,24 @@ class SdlFont {
 
   static constexpr size_t kMaxFileBytes = size_t{32} << 20;
 
+  // A font file read and checked, ready for Use: any thread can read it (a start reads it on
+  // its content worker). Only Read fills one, so Use trusts what it holds.
+  class File {
+   public:
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }  // what is wrong, when it cannot be used
+
+   private:
+    friend class SdlFont;
+    std::string path_, error_;
+    std::vector<unsigned char> bytes_;
+  };
+  static File Read(const std::string& path);
+
   // False, with what is wrong in `error`, when the file cannot be read as a font; a font read
   // earlier stays in use then.
   bool Load(const std::string& path, std::string& error);
+  bool Use(File file, std::string& error);
   bool loaded() const { return info_ != nullptr; }
 
   void Draw(std::string_view text, const ScreenRect& rect, float pixels, Text::Align align, bool wrap, Color color);

@@ -76,7 +76,19 @@ TEST_F(SdlDecoders, DamagedFontsAreRefusedAndTheFontInUseStays) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(": it"), std::string::npos) << error;
     EXPECT_EQ(font.Measure("Play again", 24), width);
+    // Read ahead on another thread, it is refused the same way when used.
+    SdlFont::File ahead = SdlFont::Read(path);
+    EXPECT_EQ(ahead.error(), error);
+    std::string used;
+    EXPECT_FALSE(font.Use(std::move(ahead), used));
+    EXPECT_EQ(used, error);
+    EXPECT_EQ(font.Measure("Play again", 24), width);
   }
+  std::string used;
+  EXPECT_FALSE(font.Use(SdlFont::File{}, used)) << "a file never read";
+  EXPECT_EQ(used, "no UI font was read");
+  ASSERT_TRUE(font.Use(SdlFont::Read(test::RealContentDir() + "/assets/fonts/ui_font.ttf"), used)) << used;
+  EXPECT_EQ(font.Measure("Play again", 24), width);
 }
 
 // A PNG's bytes with the header's size replaced (the decoder does not check the sums).
