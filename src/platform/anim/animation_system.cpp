@@ -102,13 +102,12 @@ void AnimationSystem::Advance(Engine& engine, double dt) {
                        });
   WorldRect area;
   const bool haveArea = mayRest && FindArea(area);
-  if (!resting) {
-  } else if (!haveArea) {
+  if (resting && !haveArea) {
     while (!resting_.empty()) {
       auto& list = resting_.begin()->second;
       Wake(*list.back().animator, true);
     }
-  } else {
+  } else if (resting) {
     // Only the cells the area can reach; each cell is walked backwards, since a woken entry is
     // replaced by the last one, which was already looked at.
     auto it = resting_.lower_bound(CellOf(area.xMin - widest_));

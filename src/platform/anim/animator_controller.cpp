@@ -42,7 +42,6 @@ float Shape(AnimEase ease, float u) {
   return u;
 }
 
-
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace

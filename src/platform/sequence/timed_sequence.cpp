@@ -6,9 +6,6 @@
 
 namespace sky {
 
-namespace {
-}  // namespace
-
 Routine& Routine::operator=(Routine&& other) noexcept {
   if (this != &other) {
     if (handle_) handle_.destroy();

@@ -14,7 +14,6 @@ namespace sky {
 
 namespace {
 
-
 // Rows a few pixels apart still read as one row.
 bool ReadsBefore(const ScreenRect& a, const ScreenRect& b) {
   const float rowSlack = std::min(a.h, b.h) * 0.5f;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr size_t kNone = static_cast<size_t>(-1);
 
-
 bool Usable(const Object* o) { return o && Engine::Findable(*o); }
 
 std::string NameOf(const Object* o) { return o ? "'" + o->name() + "'" : "nothing"; }

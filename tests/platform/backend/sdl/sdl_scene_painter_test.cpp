@@ -28,20 +28,6 @@ constexpr int kW = 200, kH = 150;          // the output
 constexpr int kTexW = 180, kTexH = 120;    // the picture
 constexpr Color kWhite{1, 1, 1, 1};
 
-// Every texel its own colour, with a checker for sharp edges, so a texel out of place shows.
-std::string GridPng() {
-  std::vector<unsigned char> px(static_cast<size_t>(kTexW) * kTexH * 4);
-  for (int y = 0; y < kTexH; ++y)
-    for (int x = 0; x < kTexW; ++x) {
-      unsigned char* p = &px[(static_cast<size_t>(y) * kTexW + x) * 4];
-      p[0] = static_cast<unsigned char>(x * 7 % 256);
-      p[1] = static_cast<unsigned char>(y * 11 % 256);
-      p[2] = ((x / 6 + y / 6) % 2) ? 220 : 20;
-      p[3] = 255;
-    }
-  return PngBytes(kTexW, kTexH, px);
-}
-
 using Pixels = std::vector<uint32_t>;
 
 class ScenePainterClip : public ::testing::Test {
@@ -49,7 +35,7 @@ class ScenePainterClip : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot start: " << SDL_GetError();
-    dir_.Write("assets/pictures/grid.png", GridPng());
+    dir_.Write("assets/pictures/grid.png", TexelPng(kTexW, kTexH));
     dir_.WriteStage("[]");
     content_ = ContentLibrary::Load(dir_.root());
     log_.SetSink({});

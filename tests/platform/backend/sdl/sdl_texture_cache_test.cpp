@@ -25,20 +25,6 @@ namespace {
 
 constexpr int kW = 160, kH = 120;  // the output
 
-// A picture whose every texel differs from its neighbours; `holes` makes some see-through.
-std::string Png(int w, int h, bool holes) {
-  std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-      p[0] = static_cast<unsigned char>(x * 13 % 256);
-      p[1] = static_cast<unsigned char>(y * 7 % 256);
-      p[2] = ((x / 5 + y / 5) % 2) ? 230 : 30;
-      p[3] = holes && (x + y) % 9 == 0 ? 0 : 255;
-    }
-  return PngBytes(w, h, px);
-}
-
 // One output with its own texture cache and painter.
 struct Output {
   Output(const ContentLibrary& content, Log& log, Uint32 format, bool keepOpaque) {
@@ -91,8 +77,8 @@ class OpaquePictures : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL cannot start: " << SDL_GetError();
-    dir_.Write("assets/pictures/solid.png", Png(90, 60, false));
-    dir_.Write("assets/pictures/holes.png", Png(90, 60, true));
+    dir_.Write("assets/pictures/solid.png", TexelPng(90, 60));
+    dir_.Write("assets/pictures/holes.png", TexelPng(90, 60, true));
     dir_.WriteStage("[]");
     content_ = ContentLibrary::Load(dir_.root());
     log_.SetSink({});
